@@ -1,0 +1,158 @@
+# Helpers that every library folder uses to declare its tests, fuzzers and benchmarks.
+#
+# Build variants (one configure per variant, see test.sh):
+#  - normal:            libraries, plug-in, unit tests, benchmarks
+#  - SKEINFRAME_SANITIZE=thread|address: only the tests marked SANITIZE, built instrumented
+#  - SKEINFRAME_FUZZ=ON (clang): only the libFuzzer targets, each smoke-run by ctest
+
+if(SKEINFRAME_SANITIZE)
+  add_compile_options(-fsanitize=${SKEINFRAME_SANITIZE} -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${SKEINFRAME_SANITIZE})
+endif()
+if(SKEINFRAME_FUZZ)
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set_property(GLOBAL PROPERTY SF_SANITIZE_TARGETS "")
+set_property(GLOBAL PROPERTY SF_FUZZ_TARGETS "")
+
+# Sources of a library are built in every variant but only when something needs them.
+function(sf_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  if(A_PUBLIC)
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC})
+  endif()
+  if(A_PRIVATE)
+    target_link_libraries(${name} PRIVATE ${A_PRIVATE})
+  endif()
+  if(SKEINFRAME_SANITIZE OR SKEINFRAME_FUZZ)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()
+
+# sf_test(name SOURCES ... LIBS ... [SANITIZE] [DISPLAY] [LABELS ...])
+#   SANITIZE: also built and run in the sanitizer variants.
+#   DISPLAY:  needs an X server (test.sh starts Xvfb and sets DISPLAY).
+function(sf_test name)
+  cmake_parse_arguments(A "SANITIZE;DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT SKEINFRAME_TESTS OR SKEINFRAME_FUZZ)
+    return()
+  endif()
+  if(SKEINFRAME_SANITIZE AND NOT A_SANITIZE)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  set(labels ${A_LABELS})
+  if(A_DISPLAY)
+    list(APPEND labels display)
+  endif()
+  if(SKEINFRAME_SANITIZE)
+    list(APPEND labels ${SKEINFRAME_SANITIZE})
+  endif()
+  set(props ENVIRONMENT "SKEINFRAME_TEST_OUT=${CMAKE_BINARY_DIR}/test-out")
+  if(labels)
+    list(APPEND props LABELS "${labels}")
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+  if(SKEINFRAME_SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY SF_SANITIZE_TARGETS ${name})
+  endif()
+endfunction()
+
+# sf_fuzzer(name SOURCES ... LIBS ... [SECONDS n]): a libFuzzer target, smoke-run for a few seconds.
+function(sf_fuzzer name)
+  cmake_parse_arguments(A "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT SKEINFRAME_FUZZ)
+    return()
+  endif()
+  if(NOT A_SECONDS)
+    set(A_SECONDS 10)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_BINARY_DIR}/corpus/${name})
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME fuzz.${name}
+    COMMAND ${name} -max_total_time=${A_SECONDS} -rss_limit_mb=1024 -malloc_limit_mb=256 -timeout=5 ${corpus})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY SF_FUZZ_TARGETS ${name})
+endfunction()
+
+# sf_bench(name SOURCES ... LIBS ...): a Google Benchmark program (normal variant only).
+function(sf_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT SKEINFRAME_BENCH OR SKEINFRAME_SANITIZE OR SKEINFRAME_FUZZ)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+endfunction()
+
+# sf_lib(name [DEPS ...] [EXTERNAL ...]): the standard library folder.
+#   include/<name>/*.hpp   public headers
+#   src/*.cpp              the library's sources (none: a header-only library)
+#   tests/*_test.cpp       unit tests, one executable <name>_tests
+#   tests/*_san_test.cpp   tests that also run under the sanitizers (only they are built there)
+#   fuzz/*_fuzz.cpp        libFuzzer targets, each smoke-run in the fuzz variant
+# DEPS are our libraries below this one (linked when they exist); EXTERNAL are other link items.
+function(sf_lib name)
+  cmake_parse_arguments(A "" "" "DEPS;EXTERNAL;TEST_LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c)
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*)
+  if(NOT srcs AND NOT hdrs)
+    return()
+  endif()
+  set(deps ${A_EXTERNAL})
+  foreach(d IN LISTS A_DEPS)
+    if(TARGET ${d})
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  if(srcs)
+    sf_library(${name} SOURCES ${srcs} PUBLIC ${deps})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    if(deps)
+      target_link_libraries(${name} INTERFACE ${deps})
+    endif()
+  endif()
+
+  if(SKEINFRAME_SANITIZE)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_san_test.cpp)
+  else()
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  endif()
+  if(tests)
+    sf_test(${name}_tests SANITIZE SOURCES ${tests} LIBS ${name} ${A_TEST_LIBS})
+  endif()
+
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*_fuzz.cpp)
+  foreach(f IN LISTS fuzzers)
+    get_filename_component(stem ${f} NAME_WE)
+    sf_fuzzer(${stem} SOURCES ${f} LIBS ${name} ${A_TEST_LIBS})
+  endforeach()
+endfunction()
+
+# Called once at the end of the top-level list: aggregate targets for the variants.
+function(sf_finish)
+  get_property(san GLOBAL PROPERTY SF_SANITIZE_TARGETS)
+  add_custom_target(sanitize_tests)
+  if(san)
+    add_dependencies(sanitize_tests ${san})
+  endif()
+  get_property(fz GLOBAL PROPERTY SF_FUZZ_TARGETS)
+  add_custom_target(fuzzers)
+  if(fz)
+    add_dependencies(fuzzers ${fz})
+  endif()
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+// Numeric conventions used everywhere: NaN-ignoring min/max, saturating float-to-integer
+// conversion (NaN gives 0), and the two rounding rules.
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+
+namespace skeinframe::num {
+
+/// The smaller of a and b; a NaN operand is ignored (both NaN gives NaN).
+inline float min_nan(float a, float b) noexcept { return std::fmin(a, b); }
+/// The larger of a and b; a NaN operand is ignored (both NaN gives NaN).
+inline float max_nan(float a, float b) noexcept { return std::fmax(a, b); }
+inline double min_nan(double a, double b) noexcept { return std::fmin(a, b); }
+inline double max_nan(double a, double b) noexcept { return std::fmax(a, b); }
+
+/// Rounds to the nearest whole number, halves away from zero.
+inline float round_half_away(float v) noexcept { return std::round(v); }
+inline double round_half_away(double v) noexcept { return std::round(v); }
+/// Rounds to the nearest whole number, halves to even.
+inline float round_half_even(float v) noexcept { return std::nearbyint(v); }
+inline double round_half_even(double v) noexcept { return std::nearbyint(v); }
+
+/// Converts a float to an integer type, truncating toward zero; values beyond the range give
+/// the nearest bound and NaN gives 0.
+template <std::integral I, std::floating_point F>
+constexpr I saturate(F v) noexcept {
+    if (v != v) return I{0};
+    constexpr F lo = static_cast<F>(std::numeric_limits<I>::min());
+    // The maximum as a float may round up past the range; compare against the next power of two.
+    constexpr F hi_excl = static_cast<F>(std::numeric_limits<I>::max() / 2 + 1) * F(2);
+    if (v <= lo) return std::numeric_limits<I>::min();
+    if (v >= hi_excl) return std::numeric_limits<I>::max();
+    return static_cast<I>(v);
+}
+
+/// Rounds half away from zero, then converts with saturation (NaN gives 0).
+template <std::integral I, std::floating_point F>
+constexpr I round_saturate(F v) noexcept {
+    return saturate<I>(std::round(v));
+}
+
+/// v limited to lo..hi; a NaN v stays NaN.
+inline float clamp_keep_nan(float v, float lo, float hi) noexcept {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+
+}  // namespace skeinframe::num

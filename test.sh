@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything from scratch and runs every test:
+# sanitizer builds, fuzz smoke runs, then the full suite (its ctest summary comes last).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+rm -rf build/test build/tsan build/asan build/fuzz
+
+# A virtual display for the tests that open windows.
+if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
+  display=":$((90 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  export DISPLAY="$display"
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+  done
+fi
+
+common=(-G Ninja -DSKEINFRAME_WERROR=ON)
+
+echo "== ThreadSanitizer build"
+cmake -S . -B build/tsan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINFRAME_SANITIZE=thread -DSKEINFRAME_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300
+
+echo "== AddressSanitizer build"
+cmake -S . -B build/asan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINFRAME_SANITIZE=address -DSKEINFRAME_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300
+
+echo "== Fuzz smoke runs"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINFRAME_FUZZ=ON -DSKEINFRAME_TESTS=OFF -DSKEINFRAME_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs"
+ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --timeout 120
+
+echo "== Full build and tests"
+cmake -S . -B build/test "${common[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300
