@@ -1,0 +1,22 @@
+#pragma once
+// Our declarations of the CLAP 1.2.2 C interface, all in one include.
+
+#include "platform_clap/audio_ports.hpp"
+#include "platform_clap/entry.hpp"
+#include "platform_clap/events.hpp"
+#include "platform_clap/factory.hpp"
+#include "platform_clap/gui.hpp"
+#include "platform_clap/host.hpp"
+#include "platform_clap/id.hpp"
+#include "platform_clap/latency.hpp"
+#include "platform_clap/log.hpp"
+#include "platform_clap/note_ports.hpp"
+#include "platform_clap/params.hpp"
+#include "platform_clap/plugin.hpp"
+#include "platform_clap/posix_fd_support.hpp"
+#include "platform_clap/process.hpp"
+#include "platform_clap/state.hpp"
+#include "platform_clap/stream.hpp"
+#include "platform_clap/thread_check.hpp"
+#include "platform_clap/timer_support.hpp"
+#include "platform_clap/version.hpp"
