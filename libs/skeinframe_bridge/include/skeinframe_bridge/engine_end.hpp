@@ -1,0 +1,43 @@
+#pragma once
+// The engine's end of the native engine bridge.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "skeinframe_bridge/engine_side.hpp"
+#include "skeinframe_bridge/event_ring.hpp"
+#include "skeinframe_bridge/shared_values.hpp"
+#include "skeinframe_bridge/telemetry_tap.hpp"
+
+namespace skeinframe {
+
+class Link;
+
+/// The ring's consumer, the shared value block, the telemetry tap and the engine side's own
+/// copy of every value (the values last applied or published there). Belongs to one thread at
+/// a time: the main thread while the instance is inactive, the audio thread while it is active.
+class EngineEnd final : public EngineSide {
+public:
+    EngineEnd(RingConsumer ring, std::shared_ptr<native::Shared> shared, TelemetryTap tap);
+
+    /// Keeps the host's new value and publishes it to the editor (value first, then its dirty bit).
+    void publish_host(ParamIndex index, float value) noexcept;
+    /// While a loaded value set waits (reseed raised) the editor's value, otherwise the local copy.
+    float seed(ParamIndex index) const noexcept override;
+    std::size_t param_count() const noexcept override { return cache_.size(); }
+    /// Events dropped on a full ring so far.
+    std::uint64_t overflow_count() const noexcept { return shared_->overflow_count(); }
+    /// The writer of the telemetry block.
+    TelemetryTap& tap() noexcept { return tap_; }
+
+private:
+    friend class Link;
+
+    RingConsumer ring_;
+    std::shared_ptr<native::Shared> shared_;
+    TelemetryTap tap_;
+    std::vector<float> cache_;
+};
+
+}  // namespace skeinframe

@@ -1,0 +1,23 @@
+#include "skeinframe_bridge/engine_end.hpp"
+
+#include "skeinframe_base/fatal.hpp"
+
+namespace skeinframe {
+
+EngineEnd::EngineEnd(RingConsumer ring, std::shared_ptr<native::Shared> shared, TelemetryTap tap)
+    : ring_(std::move(ring)), shared_(std::move(shared)), tap_(std::move(tap)), cache_(shared_->count()) {
+    for (std::size_t i = 0; i < cache_.size(); ++i) cache_[i] = shared_->host_value(static_cast<ParamIndex>(i));
+}
+
+void EngineEnd::publish_host(ParamIndex index, float value) noexcept {
+    if (index >= cache_.size()) fatal("host value for a parameter outside the table");
+    cache_[index] = value;
+    shared_->publish_host(index, value);
+}
+
+float EngineEnd::seed(ParamIndex index) const noexcept {
+    if (index >= cache_.size()) fatal("seed of a parameter outside the table");
+    return shared_->reseed_raised() ? shared_->ui_value(index) : cache_[index];
+}
+
+}  // namespace skeinframe

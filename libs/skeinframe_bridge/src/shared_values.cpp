@@ -1,0 +1,58 @@
+#include "skeinframe_bridge/shared_values.hpp"
+
+#include <bit>
+
+#include "skeinframe_base/fatal.hpp"
+
+namespace skeinframe::native {
+
+Shared::Shared(std::span<const float> defaults)
+    : count_(defaults.size()),
+      ui_values_(defaults.size()),
+      host_values_(defaults.size()),
+      dirty_count_((defaults.size() + 63) / 64),
+      dirty_(std::make_unique<std::atomic<std::uint64_t>[]>(dirty_count_)) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        const auto bits = std::bit_cast<std::uint32_t>(defaults[i]);
+        ui_values_.store(i, bits);
+        host_values_.store(i, bits);
+    }
+    for (std::size_t w = 0; w < dirty_count_; ++w) dirty_[w].store(0, std::memory_order_relaxed);
+}
+
+float Shared::ui_value(ParamIndex index) const noexcept { return std::bit_cast<float>(ui_values_.load(index)); }
+
+void Shared::set_ui_value(ParamIndex index, float value) noexcept {
+    ui_values_.store(index, std::bit_cast<std::uint32_t>(value));
+}
+
+float Shared::host_value(ParamIndex index) const noexcept {
+    return std::bit_cast<float>(host_values_.load(index));
+}
+
+void Shared::publish_host(ParamIndex index, float value) noexcept {
+    host_values_.store(index, std::bit_cast<std::uint32_t>(value));
+    dirty_[index / 64].fetch_or(std::uint64_t{1} << (index % 64), std::memory_order_acq_rel);
+}
+
+std::uint64_t Shared::take_dirty(std::size_t word) noexcept {
+    if (word >= dirty_count_) fatal("dirty word outside the parameter count");
+    return dirty_[word].exchange(0, std::memory_order_acq_rel);
+}
+
+void Shared::note_overflow() noexcept {
+    overflow_.fetch_add(1, std::memory_order_acq_rel);
+    resync_.exchange(1, std::memory_order_acq_rel);
+}
+
+std::uint64_t Shared::overflow_count() const noexcept { return overflow_.load(std::memory_order_acquire); }
+
+void Shared::raise_reseed() noexcept { reseed_.exchange(1, std::memory_order_acq_rel); }
+
+bool Shared::reseed_raised() const noexcept { return reseed_.load(std::memory_order_acquire) != 0; }
+
+bool Shared::take_reseed() noexcept { return reseed_.exchange(0, std::memory_order_acq_rel) != 0; }
+
+bool Shared::take_resync() noexcept { return resync_.exchange(0, std::memory_order_acq_rel) != 0; }
+
+}  // namespace skeinframe::native
