@@ -44,6 +44,8 @@ bool RingProducer::push(const EngineEvent& event) noexcept {
 
 std::size_t RingProducer::capacity() const noexcept { return core_->capacity; }
 
+std::uint64_t RingProducer::pushed() const noexcept { return core_->tail.load(std::memory_order_relaxed); }
+
 std::optional<EngineEvent> RingConsumer::pop() noexcept {
     detail::RingCore& r = *core_;
     const std::uint64_t head = r.head.load(std::memory_order_relaxed);
@@ -62,6 +64,16 @@ std::size_t RingConsumer::discard() noexcept {
     r.tail_seen = r.tail.load(std::memory_order_acquire);
     r.head.store(r.tail_seen, std::memory_order_release);
     return static_cast<std::size_t>(r.tail_seen - head);
+}
+
+std::size_t RingConsumer::discard_before(std::uint64_t mark) noexcept {
+    detail::RingCore& r = *core_;
+    const std::uint64_t head = r.head.load(std::memory_order_relaxed);
+    if (mark <= head) return 0;
+    r.tail_seen = r.tail.load(std::memory_order_acquire);
+    const std::uint64_t until = mark < r.tail_seen ? mark : r.tail_seen;
+    r.head.store(until, std::memory_order_release);
+    return static_cast<std::size_t>(until - head);
 }
 
 std::size_t RingConsumer::capacity() const noexcept { return core_->capacity; }

@@ -9,9 +9,10 @@ void Link::drain(HostEvents& out, const ParamTarget* engine) noexcept {
     const std::size_t count = end_.cache_.size();
 
     // A loaded state: the host has these values already, so the engine side takes them silently.
+    // Events sent before the load are stale; edits sent after it still reach the host below.
     const bool reseed = shared.take_reseed();
     if (reseed) {
-        end_.ring_.discard();
+        end_.ring_.discard_before(shared.reseed_mark());
         for (std::size_t i = 0; i < count; ++i) {
             const auto index = static_cast<ParamIndex>(i);
             const float value = shared.ui_value(index);

@@ -47,7 +47,12 @@ void Shared::note_overflow() noexcept {
 
 std::uint64_t Shared::overflow_count() const noexcept { return overflow_.load(std::memory_order_acquire); }
 
-void Shared::raise_reseed() noexcept { reseed_.exchange(1, std::memory_order_acq_rel); }
+void Shared::raise_reseed(std::uint64_t pushed_before) noexcept {
+    reseed_mark_.store(pushed_before, std::memory_order_release);
+    reseed_.exchange(1, std::memory_order_acq_rel);
+}
+
+std::uint64_t Shared::reseed_mark() const noexcept { return reseed_mark_.load(std::memory_order_acquire); }
 
 bool Shared::reseed_raised() const noexcept { return reseed_.load(std::memory_order_acquire) != 0; }
 

@@ -31,7 +31,7 @@ void UiLink::poll_host(const HostValueFn& callback) {
 void UiLink::load(std::span<const float> values) {
     const std::size_t count = std::min(values.size(), shared_->count());
     for (std::size_t i = 0; i < count; ++i) shared_->set_ui_value(static_cast<ParamIndex>(i), values[i]);
-    shared_->raise_reseed();
+    shared_->raise_reseed(ring_.pushed());
 }
 
 }  // namespace skeinframe

@@ -113,7 +113,7 @@ TEST(LinkStress, EditsBelowCapacityReachHostAndEngineWithoutLossOrReordering) {
         ASSERT_EQ(engine.calls[k].second, static_cast<float>(k)) << "engine value " << k;
 }
 
-TEST(LinkStress, OverflowingEditsStillLeaveHostAndEngineAtTheEditorsValues) {
+TEST(LinkStress, OverflowsAndLoadsStillLeaveHostAndEngineAtTheEditorsValues) {
     Ends ends(kParams, 1024);
     // A first burst before the audio side runs overflows for sure.
     for (std::uint32_t k = 0; k < 1500; ++k) ends.ui.send(EngineEvent::make_value(k % kParams, 1.0f));
@@ -129,8 +129,14 @@ TEST(LinkStress, OverflowingEditsStillLeaveHostAndEngineAtTheEditorsValues) {
             ends.ui.send(EngineEvent::make_value(p, v));
             if (k % 3 == 2) ends.ui.send(EngineEvent::gesture_end(p));
             last[p] = v;
+            // Now and then a whole value set arrives, as a state load does; it does not go back
+            // to the host, so the run ends with every value sent once more.
+            if (k % 4999 == 0) ends.ui.load(last);
         }
-        for (ParamIndex p = 0; p < kParams; ++p) ends.ui.send(EngineEvent::gesture_end(p));
+        for (ParamIndex p = 0; p < kParams; ++p) {
+            ends.ui.send(EngineEvent::make_value(p, last[p]));
+            ends.ui.send(EngineEvent::gesture_end(p));
+        }
         editor_done.store(true);
     });
 

@@ -130,6 +130,20 @@ TEST(Bridge, ALoadedStateReseedsWithoutEchoingValuesToTheHost) {
     EXPECT_EQ(f.ui.overflow_count(), 0u);
 }
 
+TEST(Bridge, EditsSentAfterALoadStillReachTheHost) {
+    Fixture f;
+    FakeEngine engine(kParams);
+    f.ui.send(EngineEvent::make_value(0, 0.1f));  // stale: before the load
+    f.ui.load(std::vector<float>(kParams, 2.0f));
+    f.ui.send(EngineEvent::gesture_begin(6));
+    f.ui.send(EngineEvent::make_value(6, 0.9f));
+    f.link.ui_to_host(f.host, engine);
+    EXPECT_EQ(f.host.take(), (std::vector<Sent>{begin(6), value(6, 0.9f), end(6)}))
+        << "the later edit is sent; its gesture closes with the reseed";
+    EXPECT_EQ(engine.params[0], 2.0f);
+    EXPECT_EQ(engine.params[6], 0.9f);
+}
+
 TEST(Bridge, ReseedAndResyncTogetherSendTheLatestValuesOnce) {
     Fixture f;
     f.ui.load(std::vector<float>(kParams, 3.0f));

@@ -41,6 +41,21 @@ TEST(EventRing, DiscardEmptiesTheRingAndFreesItsRoom) {
     EXPECT_EQ(ring.consumer.pop(), nth(10));
 }
 
+TEST(EventRing, DiscardBeforeAMarkKeepsTheLaterEvents) {
+    auto ring = RingEnds::make(8);
+    ASSERT_TRUE(ring.producer.push(nth(0)));
+    ASSERT_TRUE(ring.consumer.pop());
+    for (std::uint32_t i = 1; i <= 3; ++i) ASSERT_TRUE(ring.producer.push(nth(i)));
+    const auto mark = ring.producer.pushed();
+    EXPECT_EQ(mark, 4u);
+    for (std::uint32_t i = 4; i <= 5; ++i) ASSERT_TRUE(ring.producer.push(nth(i)));
+    EXPECT_EQ(ring.consumer.discard_before(mark), 3u);
+    EXPECT_EQ(ring.consumer.discard_before(mark), 0u) << "a mark already passed discards nothing";
+    EXPECT_EQ(ring.consumer.pop(), nth(4));
+    EXPECT_EQ(ring.consumer.pop(), nth(5));
+    EXPECT_EQ(ring.consumer.pop(), std::nullopt);
+}
+
 TEST(EventRing, ARingOfNoCapacityHoldsNothing) {
     auto ring = RingEnds::make(0);
     EXPECT_FALSE(ring.producer.push(nth(1)));

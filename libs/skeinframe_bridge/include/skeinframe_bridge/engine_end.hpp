@@ -34,10 +34,10 @@ public:
 private:
     friend class Link;
 
-    RingConsumer ring_;
-    std::shared_ptr<native::Shared> shared_;
-    TelemetryTap tap_;
-    std::vector<float> cache_;
+    RingConsumer ring_;                       // owner thread: pops
+    std::shared_ptr<native::Shared> shared_;  // shared atomics
+    TelemetryTap tap_;                        // owner thread: writes the block
+    std::vector<float> cache_;                // owner thread only
 };
 
 }  // namespace skeinframe

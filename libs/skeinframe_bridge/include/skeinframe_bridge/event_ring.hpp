@@ -3,6 +3,7 @@
 // capacity, never blocks, never allocates after it is made.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,8 @@ public:
     bool push(const EngineEvent& event) noexcept;
     /// The number of events the ring holds when full.
     std::size_t capacity() const noexcept;
+    /// How many events were pushed so far: the position the next push takes.
+    std::uint64_t pushed() const noexcept;
 
 private:
     friend struct RingEnds;
@@ -35,6 +38,8 @@ public:
     std::optional<EngineEvent> pop() noexcept;
     /// Pops and discards every event the ring holds now; answers how many.
     std::size_t discard() noexcept;
+    /// Pops and discards the events pushed before position `mark` (see `RingProducer::pushed`).
+    std::size_t discard_before(std::uint64_t mark) noexcept;
     /// The number of events the ring holds when full.
     std::size_t capacity() const noexcept;
 

@@ -39,9 +39,10 @@ public:
     /// No shown pages, no open gestures.
     explicit Link(EngineEnd end);
 
-    /// Drains the editor's events towards the host (main thread, no engine): a raised reseed or
-    /// resync first discards the queued events and takes the editor's values; a resync also sends
-    /// every value to the host; either closes every gesture left open.
+    /// Drains the editor's events towards the host (main thread, no engine). A raised reseed first
+    /// discards the events queued before the load and takes the editor's values silently; a raised
+    /// resync discards every queued event and sends every editor value to the host; after either,
+    /// every gesture left open towards the host is closed.
     void ui_to_host(HostEvents& out) noexcept { drain(out, nullptr); }
     /// The same on the audio thread, also applying every value to the engine.
     template <class Engine>
@@ -65,9 +66,10 @@ private:
     void apply_value(HostEvents& out, const ParamTarget* engine, ParamIndex index, float value) noexcept;
     void handle(HostEvents& out, const ParamTarget* engine, const EngineEvent& event) noexcept;
 
+    // All owned by the thread that holds the link; none of it is shared.
     std::array<std::optional<std::uint16_t>, PAGE_GROUPS> shown_{};
     EngineEnd end_;
-    std::vector<std::uint8_t> gestures_;
+    std::vector<std::uint8_t> gestures_;  // 1 while the host sees a gesture open
 };
 
 }  // namespace skeinframe

@@ -40,8 +40,11 @@ public:
     void note_overflow() noexcept;
     /// Events dropped on a full ring so far.
     std::uint64_t overflow_count() const noexcept;
-    /// Raises the reseed flag (a whole value set was loaded).
-    void raise_reseed() noexcept;
+    /// Raises the reseed flag (a whole value set was loaded) after noting how many events the ring
+    /// had taken by then: those are stale, the ones sent later are not.
+    void raise_reseed(std::uint64_t pushed_before) noexcept;
+    /// The ring position noted by the latest reseed.
+    std::uint64_t reseed_mark() const noexcept;
     /// Whether the reseed flag is raised now.
     bool reseed_raised() const noexcept;
     /// Lower the flags, answering whether each was raised.
@@ -57,6 +60,7 @@ private:
     std::atomic<std::uint64_t> overflow_{0};
     std::atomic<std::uint8_t> resync_{0};
     std::atomic<std::uint8_t> reseed_{0};
+    std::atomic<std::uint64_t> reseed_mark_{0};
 };
 
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::uint8_t>::is_always_lock_free,

@@ -22,7 +22,8 @@ public:
     void send(const EngineEvent& event) override;
     /// For each dirty word in order: swap it with 0 and call back for each set bit, lowest first.
     void poll_host(const HostValueFn& callback) override;
-    /// Copies the first min(length, n) values into the editor's values and raises the reseed flag.
+    /// Copies the first min(length, n) values into the editor's values and raises the reseed flag;
+    /// the events sent before it become stale.
     void load(std::span<const float> values) override;
     /// Always the link's reader.
     TelemetryReader* telemetry() override { return &reader_; }
@@ -31,9 +32,9 @@ public:
     std::uint64_t overflow_count() const noexcept { return shared_->overflow_count(); }
 
 private:
-    RingProducer ring_;
-    std::shared_ptr<native::Shared> shared_;
-    TelemetryReader reader_;
+    RingProducer ring_;                       // main thread: pushes
+    std::shared_ptr<native::Shared> shared_;  // shared atomics
+    TelemetryReader reader_;                  // main thread: reads the block
 };
 
 }  // namespace skeinframe
