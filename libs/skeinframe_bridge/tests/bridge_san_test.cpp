@@ -203,10 +203,12 @@ TEST(LinkStress, HostValuesAndDirtyBitsAreNeverLost) {
 
 TEST(TelemetryStress, FramesAreNeverTornAndArriveNewestFirst) {
     constexpr std::size_t kFrame = 64;
-    auto [tap, reader] = skeinframe::telemetry::telemetry_with_frame(kFrame);
+    auto block = skeinframe::telemetry::telemetry_with_frame(kFrame);
+    auto& tap = block.tap;
+    auto& reader = block.reader;
     constexpr std::uint32_t kFrames = 20000;
     std::atomic<bool> done{false};
-    std::thread audio([&, &tap = tap] {
+    std::thread audio([&] {
         std::array<float, kFrame> data{};
         for (std::uint32_t k = 1; k <= kFrames; ++k) {
             const std::size_t length = 1 + k % kFrame;
@@ -241,11 +243,13 @@ TEST(TelemetryStress, FramesAreNeverTornAndArriveNewestFirst) {
 }
 
 TEST(TelemetryStress, PeaksAndScopeStayWholeWhileTheTapWrites) {
-    auto [tap, reader] = skeinframe::telemetry::telemetry();
+    auto block = skeinframe::telemetry::telemetry();
+    auto& tap = block.tap;
+    auto& reader = block.reader;
     constexpr std::uint32_t kBlocks = 4000;
     constexpr std::size_t kBlock = 64;
     std::atomic<bool> done{false};
-    std::thread audio([&, &tap = tap] {
+    std::thread audio([&] {
         std::array<float, kBlock> left{};
         std::array<float, kBlock> right{};
         for (std::uint32_t b = 1; b <= kBlocks; ++b) {
