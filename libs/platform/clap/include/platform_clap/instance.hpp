@@ -1,0 +1,439 @@
+#pragma once
+// The one class between the C interface and a plug-in shell: the instance record the host
+// drives, its static trampolines, and the lifecycle and thread checks they make before the
+// shell is called. Everything here is noexcept; no exception reaches the host.
+//
+// A shell S provides three halves and the calls below (the shell never sees the C records):
+//
+//   typename S::Shared      created first, readable from every thread for the instance's life
+//   typename S::MainThread  answers the main-thread calls and extensions
+//   typename S::Processor   exists between activate and deactivate; audio thread
+//
+//   static constexpr ExtensionSet S::declare_extensions();
+//   static Result<std::unique_ptr<Shared>> S::new_shared(const HostHandle&);
+//   static Result<std::unique_ptr<MainThread>> S::new_main_thread(const HostHandle&, Shared&);
+//
+//   MainThread: Result<std::unique_ptr<Processor>> activate(double rate, uint32_t min, uint32_t max);
+//               void deactivate(Processor&) noexcept;   // takes back what the processor held
+//               void on_main_thread();
+//     params:   uint32_t param_count(); std::optional<ParamInfo> param_info(uint32_t index);
+//               std::optional<double> param_value(clap_id); bool value_to_text(clap_id, double, std::span<char>);
+//               std::optional<double> text_to_value(clap_id, std::string_view);
+//               void flush(const InputEvents&, const OutputEvents&);
+//     state:    Result<void> save(const OutStream&); Result<void> load(const InStream&);
+//     ports:    uint32_t audio_port_count(bool input); std::optional<AudioPortInfo> audio_port_info(uint32_t, bool input);
+//               uint32_t note_port_count(bool input); std::optional<NotePortInfo> note_port_info(uint32_t, bool input);
+//     latency:  uint32_t latency();
+//   Processor (noexcept, no allocation): void start_processing(); void stop_processing(); void reset();
+//               ProcessAnswer process(const ProcessBlock&); void flush(const InputEvents&, const OutputEvents&);
+//
+// Only the extensions `declare_extensions` names are offered, and only their calls need exist.
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "platform_clap/audio_pair.hpp"
+#include "platform_clap/audio_ports.hpp"
+#include "platform_clap/extension_info.hpp"
+#include "platform_clap/fixed_text.hpp"
+#include "platform_clap/host_handle.hpp"
+#include "platform_clap/latency.hpp"
+#include "platform_clap/lifecycle.hpp"
+#include "platform_clap/note_ports.hpp"
+#include "platform_clap/params.hpp"
+#include "platform_clap/plugin.hpp"
+#include "platform_clap/process_block.hpp"
+#include "platform_clap/state.hpp"
+#include "platform_clap/streams.hpp"
+#include "skeinframe_base/result.hpp"
+
+namespace skeinframe::clap {
+
+/// Reports an exception that a shell call let out (its text when it has one) as an error.
+void report_exception(const HostHandle& host, std::string_view call, const char* what) noexcept;
+/// Reports a call that came without a usable instance record.
+void report_no_instance(std::string_view call) noexcept;
+
+/// One plug-in instance over the shell S.
+template <class S>
+class Instance {
+public:
+    using Shared = typename S::Shared;
+    using MainThread = typename S::MainThread;
+    using Processor = typename S::Processor;
+
+    /// A new, not yet initialised instance for `host`, presenting `descriptor`; null when it
+    /// cannot be made.
+    static const clap_plugin* create(const clap_host* host, const clap_plugin_descriptor* descriptor) noexcept {
+        try {
+            return &(new Instance(host, descriptor))->plugin_;
+        } catch (...) {
+            return nullptr;
+        }
+    }
+
+    /// The instance behind a record this layer made; null for a null record.
+    static Instance* from(const clap_plugin* plugin) noexcept {
+        return plugin ? static_cast<Instance*>(plugin->plugin_data) : nullptr;
+    }
+
+    /// Where the instance is in its life.
+    Lifecycle state() const noexcept { return state_.load(std::memory_order_acquire); }
+    /// The host handle.
+    const HostHandle& host() const noexcept { return host_; }
+
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+private:
+    Instance(const clap_host* host, const clap_plugin_descriptor* descriptor) noexcept
+        : plugin_{descriptor, this, &init, &destroy, &activate, &deactivate, &start_processing,
+                  &stop_processing, &reset, &process, &get_extension, &on_main_thread},
+          host_(host) {}
+
+    ~Instance() {
+        processor_.reset();
+        main_.reset();
+        shared_.reset();
+    }
+
+    bool admit(const CallRule& rule) const noexcept { return clap::admit(rule, state(), host_); }
+    void set_state(Lifecycle s) noexcept { state_.store(s, std::memory_order_release); }
+
+    // Runs a shell call, turning an escaping exception into a report and the fallback.
+    template <class R, class F>
+    R guarded(std::string_view call, R fallback, F&& f) noexcept {
+        try {
+            return f();
+        } catch (const std::exception& e) {
+            report_exception(host_, call, e.what());
+        } catch (...) {
+            report_exception(host_, call, nullptr);
+        }
+        return fallback;
+    }
+
+    // A shell answer that may have failed: the failure's message goes to the host's log.
+    bool reported(const Result<void>& r) const noexcept {
+        if (r) return true;
+        return failed(r.error());
+    }
+    bool failed(const Error& error) const noexcept {
+        host_.log(CLAP_LOG_ERROR, error.message);
+        return false;
+    }
+
+    // Finds the instance and admits the call; null when refused.
+    static Instance* admitted(const clap_plugin* plugin, const CallRule& rule) noexcept {
+        Instance* self = from(plugin);
+        if (!self) {
+            report_no_instance(rule.name);
+            return nullptr;
+        }
+        return self->admit(rule) ? self : nullptr;
+    }
+
+    // ---- the plug-in record ----
+
+    static bool init(const clap_plugin* plugin) noexcept {
+        Instance* self = from(plugin);
+        if (!self) {
+            report_no_instance(calls::INIT.name);
+            return false;
+        }
+        if (self->state() == Lifecycle::Created) self->host_.query_extensions();
+        if (!self->admit(calls::INIT)) return false;
+        const bool ok = self->guarded(calls::INIT.name, false, [&] {
+            auto shared = S::new_shared(self->host_);
+            if (!shared) return self->failed(shared.error());
+            auto main = S::new_main_thread(self->host_, **shared);
+            if (!main) return self->failed(main.error());
+            self->shared_ = std::move(*shared);
+            self->main_ = std::move(*main);
+            return true;
+        });
+        self->set_state(ok ? Lifecycle::Inactive : Lifecycle::Failed);
+        return ok;
+    }
+
+    static void destroy(const clap_plugin* plugin) noexcept {
+        Instance* self = admitted(plugin, calls::DESTROY);
+        if (!self) return;
+        if (self->processor_ && self->main_) self->main_->deactivate(*self->processor_);
+        delete self;
+    }
+
+    static bool activate(const clap_plugin* plugin, double rate, std::uint32_t min_frames,
+                         std::uint32_t max_frames) noexcept {
+        Instance* self = admitted(plugin, calls::ACTIVATE);
+        if (!self) return false;
+        const bool ok = self->guarded(calls::ACTIVATE.name, false, [&] {
+            auto processor = self->main_->activate(rate, min_frames, max_frames);
+            if (!processor) return self->failed(processor.error());
+            self->processor_ = std::move(*processor);
+            return true;
+        });
+        if (ok) self->set_state(Lifecycle::Active);
+        return ok;
+    }
+
+    static void deactivate(const clap_plugin* plugin) noexcept {
+        Instance* self = admitted(plugin, calls::DEACTIVATE);
+        if (!self) return;
+        self->main_->deactivate(*self->processor_);
+        self->processor_.reset();
+        self->set_state(Lifecycle::Inactive);
+    }
+
+    static bool start_processing(const clap_plugin* plugin) noexcept {
+        Instance* self = admitted(plugin, calls::START_PROCESSING);
+        if (!self) return false;
+        self->processor_->start_processing();
+        self->set_state(Lifecycle::Processing);
+        return true;
+    }
+
+    static void stop_processing(const clap_plugin* plugin) noexcept {
+        Instance* self = admitted(plugin, calls::STOP_PROCESSING);
+        if (!self) return;
+        self->processor_->stop_processing();
+        self->set_state(Lifecycle::Active);
+    }
+
+    static void reset(const clap_plugin* plugin) noexcept {
+        if (Instance* self = admitted(plugin, calls::RESET)) self->processor_->reset();
+    }
+
+    static clap_process_status process(const clap_plugin* plugin, const clap_process* process) noexcept {
+        Instance* self = admitted(plugin, calls::PROCESS);
+        if (!self) return CLAP_PROCESS_ERROR;
+        if (!process) {
+            self->host_.log(CLAP_LOG_HOST_MISBEHAVING, "process: called without a process record");
+            return CLAP_PROCESS_ERROR;
+        }
+        const AudioPairing pairing = pair_audio(*process);
+        if (!pairing.refusal.empty()) {
+            self->host_.log(CLAP_LOG_HOST_MISBEHAVING, pairing.refusal);
+            return CLAP_PROCESS_ERROR;
+        }
+        const ProcessBlock block{process->frames_count, pairing.pair, InputEvents(process->in_events),
+                                 OutputEvents(process->out_events)};
+        const ProcessAnswer answer = self->processor_->process(block);
+        if (!answer.ok()) {
+            self->host_.log(CLAP_LOG_ERROR, answer.error);
+            return CLAP_PROCESS_ERROR;
+        }
+        return answer.status;
+    }
+
+    static const void* get_extension(const clap_plugin* plugin, const char* id) noexcept {
+        if (!from(plugin) || !id) return nullptr;
+        constexpr ExtensionSet offered = S::declare_extensions();
+        const auto is = [id](const char* name) { return std::strcmp(id, name) == 0; };
+        if constexpr (offered.params) {
+            if (is(CLAP_EXT_PARAMS)) return &PARAMS_EXT;
+        }
+        if constexpr (offered.state) {
+            if (is(CLAP_EXT_STATE)) return &STATE_EXT;
+        }
+        if constexpr (offered.audio_ports) {
+            if (is(CLAP_EXT_AUDIO_PORTS)) return &AUDIO_PORTS_EXT;
+        }
+        if constexpr (offered.note_ports) {
+            if (is(CLAP_EXT_NOTE_PORTS)) return &NOTE_PORTS_EXT;
+        }
+        if constexpr (offered.latency) {
+            if (is(CLAP_EXT_LATENCY)) return &LATENCY_EXT;
+        }
+        return nullptr;
+    }
+
+    static void on_main_thread(const clap_plugin* plugin) noexcept {
+        if (Instance* self = admitted(plugin, calls::ON_MAIN_THREAD)) {
+            self->guarded(calls::ON_MAIN_THREAD.name, 0, [&] {
+                self->main_->on_main_thread();
+                return 0;
+            });
+        }
+    }
+
+    // Runs a main-thread extension call of an initialised instance; the fallback when refused.
+    template <class R, class F>
+    static R main_call(const clap_plugin* plugin, std::string_view name, R fallback, F&& f) noexcept {
+        Instance* self = admitted(plugin, calls::main_extension(name));
+        if (!self) return fallback;
+        return self->guarded(name, fallback, [&] { return f(*self, *self->main_); });
+    }
+
+    // ---- "clap.params" ----
+
+    static std::uint32_t params_count(const clap_plugin* plugin) noexcept {
+        return main_call(plugin, "params.count", std::uint32_t{0},
+                         [](Instance&, MainThread& m) { return m.param_count(); });
+    }
+
+    static bool params_get_info(const clap_plugin* plugin, std::uint32_t index, clap_param_info* info) noexcept {
+        if (!info) return false;
+        return main_call(plugin, "params.get_info", false, [&](Instance&, MainThread& m) {
+            const std::optional<ParamInfo> p = m.param_info(index);
+            if (!p) return false;
+            info->id = p->id;
+            info->flags = p->flags;
+            info->cookie = nullptr;
+            write_text(info->name, p->name);
+            write_text(info->module, p->module);
+            info->min_value = p->min;
+            info->max_value = p->max;
+            info->default_value = p->default_value;
+            return true;
+        });
+    }
+
+    static bool params_get_value(const clap_plugin* plugin, clap_id id, double* out) noexcept {
+        if (!out) return false;
+        return main_call(plugin, "params.get_value", false, [&](Instance&, MainThread& m) {
+            const std::optional<double> v = m.param_value(id);
+            if (!v) return false;
+            *out = *v;
+            return true;
+        });
+    }
+
+    static bool params_value_to_text(const clap_plugin* plugin, clap_id id, double value, char* buffer,
+                                     std::uint32_t capacity) noexcept {
+        const std::span<char> out(buffer, buffer ? capacity : 0);
+        return main_call(plugin, "params.value_to_text", false,
+                         [&](Instance&, MainThread& m) { return m.value_to_text(id, value, out); });
+    }
+
+    static bool params_text_to_value(const clap_plugin* plugin, clap_id id, const char* text, double* out) noexcept {
+        if (!text || !out) return false;
+        return main_call(plugin, "params.text_to_value", false, [&](Instance&, MainThread& m) {
+            const std::optional<double> v = m.text_to_value(id, std::string_view(text));
+            if (!v) return false;
+            *out = *v;
+            return true;
+        });
+    }
+
+    static void params_flush(const clap_plugin* plugin, const clap_input_events* in,
+                             const clap_output_events* out) noexcept {
+        Instance* self = from(plugin);
+        if (!self) {
+            report_no_instance(calls::FLUSH_ACTIVE.name);
+            return;
+        }
+        const InputEvents inputs(in);
+        const OutputEvents outputs(out);
+        const Lifecycle now = self->state();
+        if (state_bit(now) & ACTIVE) {
+            if (self->admit(calls::FLUSH_ACTIVE)) self->processor_->flush(inputs, outputs);
+            return;
+        }
+        if (!self->admit(calls::FLUSH_INACTIVE)) return;
+        self->guarded(calls::FLUSH_INACTIVE.name, 0, [&] {
+            self->main_->flush(inputs, outputs);
+            return 0;
+        });
+    }
+
+    // ---- "clap.state" ----
+
+    static bool state_save(const clap_plugin* plugin, const clap_ostream* stream) noexcept {
+        return main_call(plugin, "state.save", false,
+                         [&](Instance& self, MainThread& m) { return self.reported(m.save(OutStream(stream))); });
+    }
+
+    static bool state_load(const clap_plugin* plugin, const clap_istream* stream) noexcept {
+        return main_call(plugin, "state.load", false,
+                         [&](Instance& self, MainThread& m) { return self.reported(m.load(InStream(stream))); });
+    }
+
+    // ---- "clap.audio-ports" ----
+
+    static std::uint32_t audio_ports_count(const clap_plugin* plugin, bool is_input) noexcept {
+        return main_call(plugin, "audio_ports.count", std::uint32_t{0},
+                         [&](Instance&, MainThread& m) { return m.audio_port_count(is_input); });
+    }
+
+    static bool audio_ports_get(const clap_plugin* plugin, std::uint32_t index, bool is_input,
+                                clap_audio_port_info* info) noexcept {
+        if (!info) return false;
+        return main_call(plugin, "audio_ports.get", false, [&](Instance&, MainThread& m) {
+            const std::optional<AudioPortInfo> p = m.audio_port_info(index, is_input);
+            if (!p) return false;
+            info->id = p->id;
+            write_text(info->name, p->name);
+            info->flags = p->flags;
+            info->channel_count = p->channel_count;
+            info->port_type = p->port_type;
+            info->in_place_pair = p->in_place_pair;
+            return true;
+        });
+    }
+
+    // ---- "clap.note-ports" ----
+
+    static std::uint32_t note_ports_count(const clap_plugin* plugin, bool is_input) noexcept {
+        return main_call(plugin, "note_ports.count", std::uint32_t{0},
+                         [&](Instance&, MainThread& m) { return m.note_port_count(is_input); });
+    }
+
+    static bool note_ports_get(const clap_plugin* plugin, std::uint32_t index, bool is_input,
+                               clap_note_port_info* info) noexcept {
+        if (!info) return false;
+        return main_call(plugin, "note_ports.get", false, [&](Instance&, MainThread& m) {
+            const std::optional<NotePortInfo> p = m.note_port_info(index, is_input);
+            if (!p) return false;
+            info->id = p->id;
+            info->supported_dialects = p->supported_dialects;
+            info->preferred_dialect = p->preferred_dialect;
+            write_text(info->name, p->name);
+            return true;
+        });
+    }
+
+    // ---- "clap.latency" ----
+
+    static std::uint32_t latency_get(const clap_plugin* plugin) noexcept {
+        return main_call(plugin, "latency.get", std::uint32_t{0},
+                         [](Instance&, MainThread& m) { return m.latency(); });
+    }
+
+    static const clap_plugin_params PARAMS_EXT;
+    static const clap_plugin_state STATE_EXT;
+    static const clap_plugin_audio_ports AUDIO_PORTS_EXT;
+    static const clap_plugin_note_ports NOTE_PORTS_EXT;
+    static const clap_plugin_latency LATENCY_EXT;
+
+    clap_plugin plugin_;
+    HostHandle host_;
+    // Written by the main thread (init, activate, deactivate) and by the audio thread
+    // (start_processing, stop_processing); read by both before every call.
+    std::atomic<Lifecycle> state_{Lifecycle::Created};
+    std::unique_ptr<Shared> shared_;
+    std::unique_ptr<MainThread> main_;
+    // Made on the main thread in activate, used on the audio thread until deactivate.
+    std::unique_ptr<Processor> processor_;
+};
+
+template <class S>
+const clap_plugin_params Instance<S>::PARAMS_EXT{&params_count,         &params_get_info,      &params_get_value,
+                                                 &params_value_to_text, &params_text_to_value, &params_flush};
+template <class S>
+const clap_plugin_state Instance<S>::STATE_EXT{&state_save, &state_load};
+template <class S>
+const clap_plugin_audio_ports Instance<S>::AUDIO_PORTS_EXT{&audio_ports_count, &audio_ports_get};
+template <class S>
+const clap_plugin_note_ports Instance<S>::NOTE_PORTS_EXT{&note_ports_count, &note_ports_get};
+template <class S>
+const clap_plugin_latency Instance<S>::LATENCY_EXT{&latency_get};
+
+} // namespace skeinframe::clap
