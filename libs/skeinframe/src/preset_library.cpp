@@ -188,7 +188,9 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
         }
     }
 
-    for (const auto& [path, text] : library.sections) {
+    for (const auto& section : library.sections) {
+        const PresetPath& path = section.first;
+        const std::string& text = section.second;
         const auto refuse = [&](const std::string& message) {
             result.problems.push_back(typographic(path.display()) + ": " + message);
         };
