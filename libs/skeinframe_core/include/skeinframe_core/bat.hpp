@@ -1,0 +1,28 @@
+#pragma once
+// The built-in lever toggle: a round base with a lever pointing up, down or at the viewer.
+
+#include "platform_raster/colour.hpp"
+#include "skeinframe_core/widget.hpp"
+
+namespace skeinframe {
+
+/// The lever toggle's colours.
+struct BatColours {
+    raster::Colour base = raster::Colour::rgba8(70, 70, 74);
+    raster::Colour lever = raster::Colour::rgba8(236, 236, 236);
+    raster::Colour lever_pressed = raster::Colour::rgba8(255, 154, 46);
+};
+
+/// A two- or three-position lever drawn with vector shapes.
+class Bat final : public Widget {
+public:
+    Bat() = default;
+    explicit Bat(const BatColours& colours) : colours(colours) {}
+
+    void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
+              const WidgetState& state) override;
+
+    BatColours colours;
+};
+
+}  // namespace skeinframe

@@ -1,0 +1,34 @@
+#pragma once
+// The built-in vertical fader: a slot filled up to a sliding cap.
+
+#include "platform_raster/colour.hpp"
+#include "skeinframe_core/widget.hpp"
+
+namespace skeinframe {
+
+/// The fader's colours.
+struct FaderColours {
+    raster::Colour slot = raster::Colour::rgba8(70, 70, 74);
+    raster::Colour fill = raster::Colour::rgba8(255, 154, 46);
+    raster::Colour cap = raster::Colour::rgba8(58, 58, 64);
+    raster::Colour cap_hover = raster::Colour::rgba8(74, 74, 82);  ///< cap while hovered or pressed
+    raster::Colour cap_line = raster::Colour::rgba8(236, 236, 236);
+};
+
+/// A fader drawn with vector shapes.
+class Fader final : public Widget {
+public:
+    Fader() = default;
+    explicit Fader(const FaderColours& colours) : colours(colours) {}
+
+    /// The track: the slot, filled from the cap's centre at `value` down to its bottom.
+    static void draw_slot(const FaderColours& colours, raster::Pixmap& pixmap, const Rect& rect,
+                          const raster::Transform& transform, float value);
+
+    void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
+              const WidgetState& state) override;
+
+    FaderColours colours;
+};
+
+}  // namespace skeinframe

@@ -1,0 +1,28 @@
+#pragma once
+// The built-in button and radio button: a rounded lamp, lit when on.
+
+#include "platform_raster/colour.hpp"
+#include "skeinframe_core/widget.hpp"
+
+namespace skeinframe {
+
+/// The lamp's colours.
+struct LampColours {
+    raster::Colour off = raster::Colour::rgba8(70, 70, 76);
+    raster::Colour off_hover = raster::Colour::rgba8(88, 88, 96);  ///< off while hovered or pressed
+    raster::Colour lit = raster::Colour::rgba8(255, 154, 46);
+};
+
+/// A button lamp drawn with vector shapes.
+class Lamp final : public Widget {
+public:
+    Lamp() = default;
+    explicit Lamp(const LampColours& colours) : colours(colours) {}
+
+    void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
+              const WidgetState& state) override;
+
+    LampColours colours;
+};
+
+}  // namespace skeinframe
