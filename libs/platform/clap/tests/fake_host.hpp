@@ -22,6 +22,7 @@ public:
     bool main_thread = true;
     bool audio_thread = true;
     int flush_requests = 0;
+    int rescans = 0;
     std::vector<LogLine> lines;
 
     FakeHost() {
@@ -60,7 +61,7 @@ private:
     static inline const clap_host_thread_check THREAD_CHECK{
         [](const clap_host* h) { return self(h).main_thread; },
         [](const clap_host* h) { return self(h).audio_thread; }};
-    static inline const clap_host_params PARAMS{[](const clap_host*, clap_param_rescan_flags) {},
+    static inline const clap_host_params PARAMS{[](const clap_host* h, clap_param_rescan_flags) { ++self(h).rescans; },
                                                 [](const clap_host*, clap_id, clap_param_clear_flags) {},
                                                 [](const clap_host* h) { ++self(h).flush_requests; }};
     clap_host host_{};

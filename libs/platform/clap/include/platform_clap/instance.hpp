@@ -88,6 +88,8 @@ public:
     Lifecycle state() const noexcept { return state_.load(std::memory_order_acquire); }
     /// The host handle.
     const HostHandle& host() const noexcept { return host_; }
+    /// The main-thread half once initialised, else null (for the shell's tests and diagnostics).
+    MainThread* main_thread() const noexcept { return main_.get(); }
 
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
