@@ -1,0 +1,63 @@
+#include "skeinframe_core/knob_binding.hpp"
+
+#include "skeinframe_base/numeric.hpp"
+#include "skeinframe_core/binding_checks.hpp"
+
+namespace skeinframe {
+
+namespace {
+
+// The drag position limited to 0..1; a move that makes no number keeps the old position.
+float position_clamp(float p, float old) { return p != p ? old : num::max_nan(num::min_nan(p, 1.0f), 0.0f); }
+
+}  // namespace
+
+void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
+    if (const auto* click = std::get_if<control::Click>(&event)) {
+        if (click->count >= 2 || click->modifiers.shortcut) edit.reset(param);
+    } else if (std::get_if<control::DragStart>(&event)) {
+        edit.begin(param);
+        position = edit.get_normalized(param);
+        dragging = true;
+    } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
+        if (!dragging) return;
+        const float k = move->modifiers.shift ? fine : 1.0f;
+        position = position_clamp(position - move->delta.y / drag * k, position);
+        edit.set_normalized(param, position);
+    } else if (std::get_if<control::DragEnd>(&event)) {
+        if (!dragging) return;
+        dragging = false;
+        edit.end(param);
+    } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
+        const float dy = scroll->delta.y;
+        if (!(dy > 0.0f) && !(dy < 0.0f)) return;
+        edit.begin(param);
+        if (steps >= 2) {
+            edit.set(param, edit.model().value(param) + (dy > 0.0f ? 1.0f : -1.0f));
+        } else {
+            const float k = scroll->modifiers.shift ? fine : 1.0f;
+            edit.set_normalized(param, edit.get_normalized(param) + dy * wheel * k);
+        }
+        edit.end(param);
+    }
+}
+
+WidgetState ParamKnob::display(const Model& model) const {
+    WidgetState state;
+    state.value = model.get_normalized(param);
+    state.steps = steps;
+    if (steps == 0 && model.specs()[param].taper.tag == Taper::Bipolar) state.origin = 0.5f;
+    return state;
+}
+
+Result<void> ParamKnob::attach(const Control& control, std::span<const ParamSpec> specs, const Layout&) {
+    auto spec = spec_of(specs, param);
+    if (!spec) return fail(spec.error());
+    if (Result<void> kind = control_is("ParamKnob", control, ControlKind::Knob); !kind) return kind;
+    auto learned = knob_steps("ParamKnob", **spec);
+    if (!learned) return fail(learned.error());
+    steps = *learned;
+    return ok();
+}
+
+}  // namespace skeinframe

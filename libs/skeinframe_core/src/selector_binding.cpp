@@ -1,0 +1,88 @@
+#include "skeinframe_core/selector_binding.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "skeinframe_base/numeric.hpp"
+#include "skeinframe_core/binding_checks.hpp"
+
+namespace skeinframe {
+
+namespace {
+
+// The drag position limited to 0..1; a move that makes no number keeps the old position.
+float position_clamp(float p, float old) { return p != p ? old : num::max_nan(num::min_nan(p, 1.0f), 0.0f); }
+
+}  // namespace
+
+void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
+    if (const auto* press = std::get_if<control::Press>(&event)) {
+        if (press->button != Button::Left) return;
+        pending = geometry.has_value();
+        if (pending) pending_value = geometry->value_at(press->position.y);
+    } else if (const auto* click = std::get_if<control::Click>(&event)) {
+        if (click->modifiers.shortcut) {
+            pending = false;
+            edit.reset(param);
+        } else if (pending) {
+            pending = false;
+            edit.begin(param);
+            edit.set_normalized(param, pending_value);
+            edit.end(param);
+        }
+    } else if (std::get_if<control::DragStart>(&event)) {
+        pending = false;
+        edit.begin(param);
+        position = edit.get_normalized(param);
+        dragging = true;
+    } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
+        if (!dragging || !geometry) return;
+        position = position_clamp(position - move->delta.y / geometry->travel(), position);
+        edit.set_normalized(param, position);
+    } else if (std::get_if<control::DragEnd>(&event)) {
+        if (!dragging) return;
+        dragging = false;
+        edit.end(param);
+    } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
+        const float dy = scroll->delta.y;
+        if ((!(dy > 0.0f) && !(dy < 0.0f)) || positions < 2) return;
+        const float step = 1.0f / static_cast<float>(positions - 1);
+        edit.begin(param);
+        edit.set_normalized(param, edit.get_normalized(param) + (dy > 0.0f ? step : -step));
+        edit.end(param);
+    }
+}
+
+WidgetState ParamSelector::display(const Model& model) const {
+    WidgetState state;
+    state.value = model.get_normalized(param);
+    state.steps = positions;
+    return state;
+}
+
+Result<void> ParamSelector::attach(const Control& control, std::span<const ParamSpec> specs, const Layout&) {
+    auto found = spec_of(specs, param);
+    if (!found) return fail(found.error());
+    const ParamSpec& spec = **found;
+    const bool lever = control.kind.tag == ControlKind::Toggle;
+    if (!lever) {
+        if (Result<void> kind = control_is("ParamSelector", control, ControlKind::Selector); !kind) return kind;
+    }
+    if (spec.kind.tag != ParamKind::Stepped) {
+        return fail("uses ParamSelector on param \"" + std::string(spec.name) +
+                    "\", which is not stepped. Make it ParamSpec::stepped(..), or use a fader for a continuous param");
+    }
+    const std::size_t labels = spec.kind.labels.size();
+    if (lever && control.skin != nullptr && control.skin->layers.size() != labels) {
+        return fail("is a toggle with skin \"" + std::string(control.skin->name) + "\" of " +
+                    std::to_string(control.skin->layers.size()) + " frames, but param \"" + std::string(spec.name) +
+                    "\" has " + std::to_string(labels) +
+                    " positions. Give the skin one frame per position, foot first (down, middle, up)");
+    }
+    positions = static_cast<std::uint16_t>(std::min<std::size_t>(labels, std::numeric_limits<std::uint16_t>::max()));
+    geometry = FaderGeometry::of(control.rect);
+    return ok();
+}
+
+}  // namespace skeinframe
