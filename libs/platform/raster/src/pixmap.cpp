@@ -163,8 +163,9 @@ void Pixmap::copy_from(const Pixmap& src, std::int32_t sx, std::int32_t sy, std:
         hi = std::min(hi, s - d + dst_len);
         return std::pair{lo, hi};
     };
-    const auto [x0, x1] = span(sx, w, src.width_, dx, width_);
-    const auto [y0, y1] = span(sy, h, src.height_, dy, height_);
+    const auto xs = span(sx, w, src.width_, dx, width_);
+    const auto ys = span(sy, h, src.height_, dy, height_);
+    const std::int64_t x0 = xs.first, x1 = xs.second, y0 = ys.first, y1 = ys.second;
     if (x0 >= x1 || y0 >= y1) return;
     const std::size_t bytes = std::size_t(x1 - x0) * 4;
     auto copy_row = [&](std::int64_t y) {
