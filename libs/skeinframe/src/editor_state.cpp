@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "skeinframe/preset_names.hpp"
 #include "skeinframe_base/fatal.hpp"
 #include "skeinframe_base/number_text.hpp"
 #include "skeinframe_bridge/engine_event.hpp"
@@ -222,8 +223,14 @@ void EditorState::restore_ui_state(std::span<const UiStatePair> pairs) {
                     }
                 }
             } else if (starts_with(v, USER_PREFIX)) {
+                // A folder that could not be a folder of the store (a path, a hidden or padded
+                // name) comes from a damaged or forged state: no place.
                 const std::string_view folder = v.substr(USER_PREFIX.size());
-                session_.place = Place::user(folder.empty() ? std::nullopt : std::optional<std::string>(folder));
+                if (folder.empty()) {
+                    session_.place = Place::user(std::nullopt);
+                } else if (const Result<std::string> valid = valid_folder_name(folder); valid && *valid == folder) {
+                    session_.place = Place::user(std::string(folder));
+                }
             }
         } else if (key == "preset.modified") {
             session_.modified = value == "1";

@@ -183,7 +183,8 @@ public:
     /// "preset.name", "preset.comment", "preset.place" and "preset.modified" where set.
     std::vector<UiStatePair> ui_state() const;
     /// Clears the current preset's name, comment, place and modified flag, then applies the
-    /// pairs in order; pairs that do not fit are ignored.
+    /// pairs in order; pairs that do not fit are ignored (among them a user place whose folder
+    /// is not a valid folder name, and a factory place no factory preset has).
     void restore_ui_state(std::span<const UiStatePair> pairs);
 
     // ---- live feed ----
