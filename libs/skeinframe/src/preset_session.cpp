@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skeinframe/editor_state.hpp"
+#include "skeinframe/preset_io.hpp"
 #include "skeinframe/preset_library.hpp"
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/random.hpp"
@@ -283,7 +284,7 @@ void EditorState::randomise_preset_seeded(Seed seed) {
 
 bool EditorState::import_drop(const DropPayload& payload) {
     const std::vector<std::filesystem::path>* files = payload.file_list();
-    if (!files) return false;
+    if (!files) return session_.io ? session_.io->borrow_mut()->import_dropped(payload) : false;
     bool taken = false;
     for (const std::filesystem::path& path : *files) {
         if (!is_import_file(utf8_lossy(path.filename().native()))) continue;

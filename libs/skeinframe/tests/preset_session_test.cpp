@@ -9,6 +9,7 @@
 
 #include "editor_fixture.hpp"
 #include "skeinframe/memory_store.hpp"
+#include "skeinframe/preset_io.hpp"
 
 namespace {
 
@@ -307,6 +308,29 @@ TEST_F(DropFiles, OnlyPresetFilesAreTaken) {
     EXPECT_EQ(other.state.session().notice, std::nullopt);
     EXPECT_EQ(other.state.model().value(LEVEL), 2.0f);
     EXPECT_FALSE(other.state.import_drop(DropPayload::values({1, 2}))) << "no preset service installed";
+}
+
+// Takes drops of numbers and records them.
+class DropTaker final : public PresetIo {
+public:
+    void export_text(std::string_view, std::string_view) override {}
+    void import_file() override {}
+    bool import_dropped(const DropPayload& drop) override {
+        dropped.push_back(drop);
+        return true;
+    }
+    std::optional<IoEvent> take_event() override { return std::nullopt; }
+    std::vector<DropPayload> dropped;
+};
+
+TEST_F(DropFiles, OtherDropsGoToThePresetService) {
+    Editor e;
+    auto io = Shared<DropTaker>::make();
+    e.state.set_preset_io(io);
+    EXPECT_TRUE(e.state.import_drop(DropPayload::values({7})));
+    EXPECT_EQ(io.borrow()->dropped, (std::vector<DropPayload>{DropPayload::values({7})}));
+    EXPECT_FALSE(e.state.import_drop(DropPayload::files({file("x.txt", "")})));
+    EXPECT_EQ(io.borrow()->dropped.size(), 1u) << "files never go to the service";
 }
 
 TEST_F(DropFiles, AnUnreadableFileLeavesTheReasonAsTheNotice) {
