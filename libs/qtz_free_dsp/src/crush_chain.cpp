@@ -11,9 +11,8 @@
 namespace qtz_free_dsp::crush_chain {
 
 using detail::at_least;
-using detail::crush_run;
-using detail::larger;
-using detail::smaller;
+using detail::crush_mix;
+using detail::CrushJob;
 
 namespace {
 
@@ -28,21 +27,24 @@ float release_for(float sample_rate, float seconds) {
     return std::pow(0.1f, 1.0f / at_least(sample_rate * seconds, 1.0f));
 }
 
+// One smoothing step. The value lands on its target once within 0.000001 of it, or once a step
+// no longer moves it: near a target above 2 a step can fall below half the spacing of floats
+// while still more than 0.000001 away, and the value would stall short of it for good.
 void step(Smoothed& v) {
     const float next = (v.target - v.current) * v.coefficient + v.current;
-    v.current = std::fabs(v.target - next) < 0.000001f ? v.target : next;
+    v.current = (std::fabs(v.target - next) < 0.000001f || next == v.current) ? v.target : next;
 }
 
 // ---- level detectors (a sample that is not finite leaves a detector only decaying) ----
 
-// Updates a Peak follower with v and answers the gain it gives.
+// Updates a Peak follower with v and answers the gain it gives. Written as selections, not
+// branches: the level's rise and fall follow the signal.
 float peak_gain(PeakFollower& f, float v) {
     const float level = std::fabs(v);
-    if (f.envelope < level && level < INFINITE) {
-        f.envelope = (1.0f - f.attack) * level + f.attack * f.envelope;
-    } else {
-        f.envelope = f.release * f.envelope;
-    }
+    const bool rise = (f.envelope < level) & (level < INFINITE);
+    const float attacked = (1.0f - f.attack) * level + f.attack * f.envelope;
+    const float released = f.release * f.envelope;
+    f.envelope = rise ? attacked : released;
     return 1.0f / at_least(f.envelope, 0.005f);
 }
 
@@ -53,11 +55,12 @@ void range_decay(RangeFollower& f) {
     f.lower = (f.lower - c) * f.release + c;
 }
 
-// Widens the bounds to take in v.
+// Widens the bounds to take in v: upper = the larger of v and upper, lower = the smaller (v on a
+// tie, and v when the bound is not a number).
 void range_take(RangeFollower& f, float v) {
-    if (!std::isfinite(v)) return;  // as a NaN, which the larger / smaller choice passes over
-    f.upper = larger(v, f.upper);
-    f.lower = smaller(v, f.lower);
+    if (!std::isfinite(v)) return;  // as a NaN would be: passed over
+    f.upper = f.upper > v ? f.upper : v;
+    f.lower = f.lower < v ? f.lower : v;
 }
 
 // The centre and gain that the bounds give.
@@ -67,44 +70,63 @@ void range_out(const RangeFollower& f, float& centre, float& gain) {
     gain = 1.0f / at_least(half, 0.005f);
 }
 
-// ---- ramps and mixing ----
+// ---- one stretch of a control block ----
 
 // out[i] = the ramp's value at block sample offset + i + 1.
 void ramp_values(const Ramp& r, std::size_t offset, std::size_t n, float* out) {
     for (std::size_t i = 0; i < n; ++i) out[i] = r.start + r.step * static_cast<float>(offset + i + 1);
 }
 
-// io[i] = io[i] × (1 - mix_k) + wet[i] × mix_k, the dry sample in io mixed with its crushed one.
-void mix_into(const Ramp& r, std::size_t offset, std::size_t n, float* io, const float* wet) {
-    if (r.step == 0.0f) {
-        // mix_k is then start exactly.
-        const float w = r.start, d = 1.0f - r.start;
-        for (std::size_t i = 0; i < n; ++i) io[i] = io[i] * d + wet[i] * w;
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const float w = r.start + r.step * static_cast<float>(offset + i + 1);
-        io[i] = io[i] * (1.0f - w) + wet[i] * w;
-    }
+// The most samples one stretch takes (a control block, or a piece of a steady run).
+constexpr std::size_t STRETCH = 64;
+
+// The gains and centres that a stretch of one detector input gives (or the gain ramp's gains).
+struct Levels {
+    alignas(32) float gain[STRETCH];
+    alignas(32) float centre[STRETCH];
+};
+
+// A job over n samples from block position `offset`, mixed under the mix ramp.
+CrushJob job_for(const Ramp& mix, std::size_t offset, std::size_t n) {
+    CrushJob job;
+    job.mix_start = mix.start;
+    job.mix_step = mix.step;
+    job.k0 = offset + 1;
+    job.n = n;
+    return job;
 }
 
-// wet[i] = crush(x[i], gain_k) under the gain ramp; gains is scratch.
-void crush_ramped(const crush::Prepared& p, const Ramp& r, std::size_t offset, std::size_t n, const float* x,
-                  float* wet, float* gains) {
-    if (r.step == 0.0f) {
-        crush_run(p, x, r.start, wet, n);  // gain_k is then start exactly
+// Fixed gain: the ramp's value per sample, or one value when the ramp is flat (start + 0 × k is start).
+void fixed_gain(CrushJob& job, const Ramp& gain, std::size_t offset, Levels& levels) {
+    if (gain.step == 0.0f) {
+        job.gain_value = gain.start;
     } else {
-        ramp_values(r, offset, n, gains);
-        crush_run(p, x, gains, wet, n);
+        ramp_values(gain, offset, job.n, levels.gain);
+        job.gain = levels.gain;
     }
 }
 
-// Range: wet[i] = crush(x[i] - centre[i], gain[i]) + centre[i]; x and wet may be the same.
-void crush_centred(const crush::Prepared& p, std::size_t n, const float* x, const float* centre,
-                   const float* gain, float* wet) {
-    for (std::size_t i = 0; i < n; ++i) wet[i] = x[i] - centre[i];
-    crush_run(p, wet, gain, wet, n);
-    for (std::size_t i = 0; i < n; ++i) wet[i] = wet[i] + centre[i];
+// Peak detection over inputs v: one gain per sample.
+void peak_levels(PeakFollower& follower, const float* v, std::size_t n, CrushJob& job, Levels& levels) {
+    PeakFollower f = follower;  // a local copy stays in registers
+    for (std::size_t i = 0; i < n; ++i) levels.gain[i] = peak_gain(f, v[i]);
+    follower = f;
+    job.gain = levels.gain;
+}
+
+// Range detection over inputs v (and w, when given, folded in after v: the Linked pair).
+void range_levels(RangeFollower& follower, const float* v, const float* w, std::size_t n, CrushJob& job,
+                  Levels& levels) {
+    RangeFollower f = follower;
+    for (std::size_t i = 0; i < n; ++i) {
+        range_decay(f);
+        range_take(f, v[i]);
+        if (w) range_take(f, w[i]);
+        range_out(f, levels.centre[i], levels.gain[i]);
+    }
+    follower = f;
+    job.gain = levels.gain;
+    job.centre = levels.centre;
 }
 
 }  // namespace
@@ -144,6 +166,8 @@ void Chain::tick() noexcept {
     s_.prepared.set_smoothing(s_.smoothing.current);
     s_.prepared.symmetric = s_.symmetric;
 
+    prepared_current_ = true;
+
     s_.gain_ramp = Ramp{gain_before, (s_.gain.current - gain_before) * 0.03125f};
     s_.mix_ramp = Ramp{mix_before, (s_.mix.current - mix_before) * 0.03125f};
 
@@ -165,120 +189,122 @@ void Chain::reset() noexcept {
         d.range.lower = 0.0f;
     }
     s_.applied_decay = NOT_A_NUMBER;
+    prepared_current_ = false;
+}
+
+bool Chain::steady() const noexcept {
+    const auto settled = [](const Smoothed& v) { return v.current == v.target; };
+    const auto flat_at = [](const Ramp& r, float value) { return r.step == 0.0f && r.start == value; };
+    return prepared_current_ && settled(s_.gain) && settled(s_.gamma_log) && settled(s_.bits) &&
+           settled(s_.smoothing) && settled(s_.mix) && flat_at(s_.gain_ramp, s_.gain.current) &&
+           flat_at(s_.mix_ramp, s_.mix.current) && s_.applied_decay == s_.decay_target &&
+           s_.prepared.symmetric == s_.symmetric;
 }
 
 void Chain::run_one(std::span<float> buffer, std::size_t n, std::size_t offset) noexcept {
     if (offset >= BLOCK) return;
-    n = std::min({n, buffer.size(), BLOCK - offset});
-    if (n == 0) return;
-    float* x = buffer.data();
-    const crush::Prepared& p = s_.prepared;
-    alignas(32) float wet[BLOCK], gain[BLOCK], centre[BLOCK];
-
-    if (!s_.auto_gain) {
-        crush_ramped(p, s_.gain_ramp, offset, n, x, wet, gain);
-    } else if (!s_.range_detect) {
-        PeakFollower& f = s_.detectors[0].peak;
-        for (std::size_t i = 0; i < n; ++i) gain[i] = peak_gain(f, x[i]);
-        crush_run(p, x, gain, wet, n);
-    } else {
-        RangeFollower& f = s_.detectors[0].range;
-        for (std::size_t i = 0; i < n; ++i) {
-            range_decay(f);
-            range_take(f, x[i]);
-            range_out(f, centre[i], gain[i]);
-        }
-        crush_centred(p, n, x, centre, gain, wet);
-    }
-    mix_into(s_.mix_ramp, offset, n, x, wet);
+    run_mono(buffer.data(), std::min({n, buffer.size(), BLOCK - offset}), offset);
 }
 
 void Chain::run_two(std::span<float> left, std::span<float> right, std::size_t n, std::size_t offset) noexcept {
     if (offset >= BLOCK) return;
-    n = std::min({n, left.size(), right.size(), BLOCK - offset});
-    if (n == 0) return;
-    float* l = left.data();
-    float* r = right.data();
-    const crush::Prepared& p = s_.prepared;
-    alignas(32) float wet_l[BLOCK], wet_r[BLOCK], gain_l[BLOCK], gain_r[BLOCK], centre_l[BLOCK], centre_r[BLOCK];
+    run_pair(left.data(), right.data(), std::min({n, left.size(), right.size(), BLOCK - offset}), offset);
+}
 
-    if (s_.stereo == StereoMode::Mono) {
-        float* m = wet_r;  // the mono input; its crushed form goes to wet_l
-        for (std::size_t i = 0; i < n; ++i) m[i] = (l[i] + r[i]) * 0.5f;
-        if (!s_.auto_gain) {
-            crush_ramped(p, s_.gain_ramp, offset, n, m, wet_l, gain_l);
-        } else if (!s_.range_detect) {
-            PeakFollower& f = s_.detectors[0].peak;
-            for (std::size_t i = 0; i < n; ++i) gain_l[i] = peak_gain(f, m[i]);
-            crush_run(p, m, gain_l, wet_l, n);
-        } else {
-            RangeFollower& f = s_.detectors[0].range;
-            for (std::size_t i = 0; i < n; ++i) {
-                range_decay(f);
-                range_take(f, m[i]);
-                range_out(f, centre_l[i], gain_l[i]);
-            }
-            crush_centred(p, n, m, centre_l, gain_l, wet_l);
+// Flat ramps make every block position alike, so a steady run takes stretches from position 0.
+void Chain::run_one_steady(std::span<float> buffer, std::size_t n) noexcept {
+    n = std::min(n, buffer.size());
+    for (std::size_t done = 0; done < n; done += STRETCH) {
+        run_mono(buffer.data() + done, std::min(STRETCH, n - done), 0);
+    }
+}
+
+void Chain::run_two_steady(std::span<float> left, std::span<float> right, std::size_t n) noexcept {
+    n = std::min({n, left.size(), right.size()});
+    if (!s_.auto_gain && s_.stereo != StereoMode::Mono) {
+        // A flat fixed gain needs no per-sample lists: each side is one run.
+        CrushJob job = job_for(s_.mix_ramp, 0, n);
+        job.gain_value = s_.gain_ramp.start;
+        for (float* side : {left.data(), right.data()}) {
+            job.x = job.out[0] = side;
+            crush_mix(s_.prepared, job);
         }
-        mix_into(s_.mix_ramp, offset, n, l, wet_l);
-        mix_into(s_.mix_ramp, offset, n, r, wet_l);
+        return;
+    }
+    for (std::size_t done = 0; done < n; done += STRETCH) {
+        run_pair(left.data() + done, right.data() + done, std::min(STRETCH, n - done), 0);
+    }
+}
+
+void Chain::run_mono(float* x, std::size_t n, std::size_t offset) noexcept {
+    if (n == 0) return;
+    Levels levels;
+    CrushJob job = job_for(s_.mix_ramp, offset, n);
+    job.x = x;
+    job.out[0] = x;
+    if (!s_.auto_gain) {
+        fixed_gain(job, s_.gain_ramp, offset, levels);
+    } else if (!s_.range_detect) {
+        peak_levels(s_.detectors[0].peak, x, n, job, levels);
+    } else {
+        range_levels(s_.detectors[0].range, x, nullptr, n, job, levels);
+    }
+    crush_mix(s_.prepared, job);
+}
+
+void Chain::run_pair(float* l, float* r, std::size_t n, std::size_t offset) noexcept {
+    if (n == 0) return;
+    if (s_.stereo == StereoMode::Mono) {
+        // One crush of the mono mix, mixed into each side with its own dry sample.
+        alignas(32) float m[STRETCH];
+        for (std::size_t i = 0; i < n; ++i) m[i] = (l[i] + r[i]) * 0.5f;
+        Levels levels;
+        CrushJob job = job_for(s_.mix_ramp, offset, n);
+        job.x = m;
+        job.out[0] = l;
+        job.out[1] = r;
+        if (!s_.auto_gain) {
+            fixed_gain(job, s_.gain_ramp, offset, levels);
+        } else if (!s_.range_detect) {
+            peak_levels(s_.detectors[0].peak, m, n, job, levels);
+        } else {
+            range_levels(s_.detectors[0].range, m, nullptr, n, job, levels);
+        }
+        crush_mix(s_.prepared, job);
         return;
     }
 
-    const bool separate = s_.stereo == StereoMode::Separate;
+    const bool separate = s_.stereo == StereoMode::Separate;  // any other mode value is Linked
+    Levels levels_l, levels_r;
+    CrushJob job_l = job_for(s_.mix_ramp, offset, n), job_r = job_l;
+    job_l.x = job_l.out[0] = l;
+    job_r.x = job_r.out[0] = r;
     if (!s_.auto_gain) {
-        if (s_.gain_ramp.step == 0.0f) {
-            crush_run(p, l, s_.gain_ramp.start, wet_l, n);
-            crush_run(p, r, s_.gain_ramp.start, wet_r, n);
-        } else {
-            ramp_values(s_.gain_ramp, offset, n, gain_l);
-            crush_run(p, l, gain_l, wet_l, n);
-            crush_run(p, r, gain_l, wet_r, n);
-        }
+        fixed_gain(job_l, s_.gain_ramp, offset, levels_l);
+        job_r.gain_value = job_l.gain_value;
+        job_r.gain = job_l.gain;
     } else if (!s_.range_detect) {
         if (separate) {
-            PeakFollower& fl = s_.detectors[0].peak;
-            PeakFollower& fr = s_.detectors[1].peak;
-            for (std::size_t i = 0; i < n; ++i) {
-                gain_l[i] = peak_gain(fl, l[i]);
-                gain_r[i] = peak_gain(fr, r[i]);
-            }
-            crush_run(p, l, gain_l, wet_l, n);
-            crush_run(p, r, gain_r, wet_r, n);
+            peak_levels(s_.detectors[0].peak, l, n, job_l, levels_l);
+            peak_levels(s_.detectors[1].peak, r, n, job_r, levels_r);
         } else {
-            PeakFollower& f = s_.detectors[0].peak;
-            for (std::size_t i = 0; i < n; ++i) gain_l[i] = peak_gain(f, (l[i] + r[i]) * 0.5f);
-            crush_run(p, l, gain_l, wet_l, n);
-            crush_run(p, r, gain_l, wet_r, n);
+            alignas(32) float m[STRETCH];
+            for (std::size_t i = 0; i < n; ++i) m[i] = (l[i] + r[i]) * 0.5f;
+            peak_levels(s_.detectors[0].peak, m, n, job_l, levels_l);
+            job_r.gain = job_l.gain;
         }
     } else {
         if (separate) {
-            RangeFollower& fl = s_.detectors[0].range;
-            RangeFollower& fr = s_.detectors[1].range;
-            for (std::size_t i = 0; i < n; ++i) {
-                range_decay(fl);
-                range_take(fl, l[i]);
-                range_out(fl, centre_l[i], gain_l[i]);
-                range_decay(fr);
-                range_take(fr, r[i]);
-                range_out(fr, centre_r[i], gain_r[i]);
-            }
-            crush_centred(p, n, l, centre_l, gain_l, wet_l);
-            crush_centred(p, n, r, centre_r, gain_r, wet_r);
+            range_levels(s_.detectors[0].range, l, nullptr, n, job_l, levels_l);
+            range_levels(s_.detectors[1].range, r, nullptr, n, job_r, levels_r);
         } else {
-            RangeFollower& f = s_.detectors[0].range;
-            for (std::size_t i = 0; i < n; ++i) {
-                range_decay(f);
-                range_take(f, l[i]);
-                range_take(f, r[i]);
-                range_out(f, centre_l[i], gain_l[i]);
-            }
-            crush_centred(p, n, l, centre_l, gain_l, wet_l);
-            crush_centred(p, n, r, centre_l, gain_l, wet_r);
+            range_levels(s_.detectors[0].range, l, r, n, job_l, levels_l);
+            job_r.gain = job_l.gain;
+            job_r.centre = job_l.centre;
         }
     }
-    mix_into(s_.mix_ramp, offset, n, l, wet_l);
-    mix_into(s_.mix_ramp, offset, n, r, wet_r);
+    crush_mix(s_.prepared, job_l);
+    crush_mix(s_.prepared, job_r);
 }
 
 }  // namespace qtz_free_dsp::crush_chain

@@ -1,6 +1,7 @@
 #pragma once
-// Crushing a run of samples through one Prepared, several lanes at a time, with the operations
-// of Prepared::crush in the same order: each result is bit for bit what Prepared::crush gives.
+// One run of the crush and the dry/wet mix over a stretch of samples, several lanes at a time,
+// with the operations of Prepared::crush and of the chain's mix in their order: every result is
+// bit for bit what the per-sample formulas give.
 
 #include <cstddef>
 
@@ -8,12 +9,29 @@
 
 namespace qtz_free_dsp::detail {
 
-/// The most samples one call takes.
-inline constexpr std::size_t CRUSH_RUN_MAX = 64;
+/// What one run computes, for i < n:
+///   y = crush(x[i] - centre[i], g) + centre[i]   (without a centre: y = crush(x[i], g))
+///   out[j][i] = out[j][i] × (1 - mix) + y × mix   for each output j (out holds the dry samples)
+/// with g = gain[i] (or `gain_value` when there is no gain list) and mix = mix_start + mix_step × (k0 + i).
+/// x may be one of the outputs.
+struct CrushJob {
+    const float* x = nullptr;
+    const float* centre = nullptr;
+    const float* gain = nullptr;
+    float gain_value = 1.0f;
+    float mix_start = 1.0f;
+    float mix_step = 0.0f;
+    std::size_t k0 = 1;  ///< the control block's sample number (1..32) of the first sample
+    float* out[2] = {nullptr, nullptr};  ///< one or two outputs; the second may be null
+    std::size_t n = 0;
+};
 
-/// y[i] = p.crush(x[i], gain[i]) for i < n (n at most CRUSH_RUN_MAX; y may be x).
-void crush_run(const crush::Prepared& p, const float* x, const float* gain, float* y, std::size_t n) noexcept;
-/// y[i] = p.crush(x[i], gain) for i < n (n at most CRUSH_RUN_MAX; y may be x).
-void crush_run(const crush::Prepared& p, const float* x, float gain, float* y, std::size_t n) noexcept;
+/// Runs one job through the quantiser p, in the widest form this processor has.
+void crush_mix(const crush::Prepared& p, const CrushJob& job) noexcept;
+
+/// The same in the four-lane form, which every x86-64 processor runs.
+void crush_mix_narrow(const crush::Prepared& p, const CrushJob& job) noexcept;
+/// The same in the eight-lane form; false (and nothing done) where build or processor lacks it.
+bool crush_mix_wide(const crush::Prepared& p, const CrushJob& job) noexcept;
 
 }  // namespace qtz_free_dsp::detail

@@ -11,9 +11,5 @@ inline float at_least(float v, float lo) noexcept { return v > lo ? v : lo; }
 inline float at_most(float v, float hi) noexcept { return v < hi ? v : hi; }
 /// v limited to lo..hi; lo for a NaN v.
 inline float limit(float v, float lo, float hi) noexcept { return at_most(at_least(v, lo), hi); }
-/// The larger of a and b, ignoring a NaN operand (b on a tie).
-inline float larger(float a, float b) noexcept { return (a > b || b != b) ? a : b; }
-/// The smaller of a and b, ignoring a NaN operand (b on a tie).
-inline float smaller(float a, float b) noexcept { return (a < b || b != b) ? a : b; }
 
 }  // namespace qtz_free_dsp::detail

@@ -91,6 +91,15 @@ public:
     /// Processes min(n, the shorter length) frames of a channel pair in place, from `offset`.
     void run_two(std::span<float> left, std::span<float> right, std::size_t n, std::size_t offset) noexcept;
 
+    /// Whether a tick now would change nothing: every smoothed value at its target, flat ramps at
+    /// those values, the quantiser built from them and the release coefficients up to date.
+    bool steady() const noexcept;
+    /// While steady, the ticks between control blocks change nothing, so any number of samples
+    /// can run at once: these process min(n, length) samples as run_one / run_two over
+    /// consecutive blocks would, ticks included. Call them only while `steady()`.
+    void run_one_steady(std::span<float> buffer, std::size_t n) noexcept;
+    void run_two_steady(std::span<float> left, std::span<float> right, std::size_t n) noexcept;
+
     /// Targets, approached by the following ticks.
     void set_gain(float linear) noexcept { s_.gain.target = linear; }
     void set_gamma_log(float value) noexcept { s_.gamma_log.target = value; }
@@ -109,7 +118,11 @@ public:
     const ChainState& state() const noexcept { return s_; }
 
 private:
+    void run_mono(float* x, std::size_t n, std::size_t offset) noexcept;
+    void run_pair(float* left, float* right, std::size_t n, std::size_t offset) noexcept;
+
     ChainState s_;
+    bool prepared_current_ = false;  // the quantiser was built from the smoothed values as they are
 };
 
 }  // namespace qtz_free_dsp::crush_chain
