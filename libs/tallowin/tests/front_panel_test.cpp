@@ -17,10 +17,12 @@
 #include "skeinframe_bridge/native_bridge.hpp"
 #include "skeinframe_core/control_event.hpp"
 #include "skeinframe_core/embedded_raster.hpp"
+#include "skeinframe_core/knob_binding.hpp"
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/sprite_frames.hpp"
 #include "skeinframe_core/widget_choice.hpp"
 #include "tallowin/faceplate.hpp"
+#include "tallowin/panel_bindings.hpp"
 #include "tallowin/params.hpp"
 #include "tallowin/plugin_ui.hpp"
 #include "tallowin/state.hpp"
@@ -111,6 +113,26 @@ TEST(FrontPanel, BuildsFromItsTablesWithOneBindingAndOneWidgetPerControl) {
     const auto of_auto = state.controls_of(param::AUTO_GAIN);
     EXPECT_EQ(std::vector<ControlId>(of_auto.begin(), of_auto.end()),
               (std::vector<ControlId>{ctl::GAIN, ctl::DECAY, ctl::AUTO_GAIN, ctl::DETECT}));
+}
+
+using FrontPanelDeath = ::testing::Test;
+
+TEST(FrontPanelDeath, AMisfitOfTheProductsTablesStopsWhileTheStateIsBuilt) {
+    const auto link = [] { return std::make_unique<Counting>(std::make_shared<std::vector<EngineEvent>>()); };
+    EXPECT_DEATH(
+        {
+            auto bindings = tallowin::panel_bindings();
+            bindings.pop_back();
+            EditorState s(tallowin::faceplate::LAYOUT, PARAMS, std::move(bindings), link());
+        },
+        "one binding per control is required: 10 bindings for 11 controls");
+    EXPECT_DEATH(
+        {
+            auto bindings = tallowin::panel_bindings();
+            bindings[ctl::GAIN] = std::make_unique<ParamKnob>(param::AUTO_GAIN);
+            EditorState s(tallowin::faceplate::LAYOUT, PARAMS, std::move(bindings), link());
+        },
+        "control \"knob.gain\" uses ParamKnob on param \"Auto Gain\", which is discrete");
 }
 
 TEST(FrontPanel, AutoGainDimsGainWhileOnAndDecayAndDetectWhileOff) {
