@@ -119,6 +119,9 @@ public:
         flush_engine();
     }
 
+    /// The editor's end of the bridge.
+    EngineLink& link() { return *link_; }
+
     int pumps = 0;
     AppVersion version{};
     std::unique_ptr<PresetStore> store;

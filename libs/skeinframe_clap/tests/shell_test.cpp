@@ -8,6 +8,7 @@
 #include "event_lists.hpp"
 #include "fake_product.hpp"
 #include "platform_clap/clap.hpp"
+#include "skeinframe_bridge/telemetry_reader.hpp"
 #include "skeinframe_clap/clap.hpp"
 
 namespace skeinframe {
@@ -181,6 +182,21 @@ TEST_F(ShellTest, RoutesChannelsBeforeTheEngineRuns) {
     engine_log().clear();
     run(&extra_input, gain, out);
     EXPECT_EQ(runs(), (std::vector<std::string>{"set 0=1.00", "run 1x8"})) << "an input without an output is skipped";
+}
+
+TEST_F(ShellTest, WritesTheTelemetryBlockAfterTheBlock) {
+    activate();
+    Block block(40, 2, 2);
+    InputList in;
+    OutputList out;
+    run(&block, in, out);
+    TelemetryReader* reader = main().editor().borrow_mut()->link().telemetry();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->written(), 40u) << "the scope counter grew by the block";
+    const ChannelPeaks peaks = reader->take_peaks();
+    EXPECT_EQ(peaks.count, 2u);
+    EXPECT_EQ(peaks.peaks[0], 39.0f) << "the largest output magnitude of channel 0";
+    EXPECT_EQ(peaks.peaks[1], 1039.0f);
 }
 
 TEST_F(ShellTest, AppliesEventsWithoutAudioPortsAndFiltersThem) {

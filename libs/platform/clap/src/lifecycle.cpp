@@ -1,9 +1,9 @@
 #include "platform_clap/lifecycle.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "platform_clap/instance.hpp"
 
 namespace skeinframe::clap {
 

@@ -56,11 +56,6 @@
 
 namespace skeinframe::clap {
 
-/// Reports an exception that a shell call let out (its text when it has one) as an error.
-void report_exception(const HostHandle& host, std::string_view call, const char* what) noexcept;
-/// Reports a call that came without a usable instance record.
-void report_no_instance(std::string_view call) noexcept;
-
 /// One plug-in instance over the shell S.
 template <class S>
 class Instance {

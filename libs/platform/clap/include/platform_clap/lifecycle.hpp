@@ -64,4 +64,9 @@ constexpr CallRule main_extension(std::string_view name) noexcept { return {name
 /// host's audio thread"). Any thread; allocates nothing.
 bool admit(const CallRule& rule, Lifecycle state, const HostHandle& host) noexcept;
 
+/// Reports an exception that a shell call let out (its text when it has one) as an error.
+void report_exception(const HostHandle& host, std::string_view call, const char* what) noexcept;
+/// Reports a call that came without a usable instance record (to standard error: there is no host).
+void report_no_instance(std::string_view call) noexcept;
+
 } // namespace skeinframe::clap
