@@ -1,0 +1,190 @@
+// The engine's cost per stereo frame at 48 kHz in host blocks of 512 frames, as a ratio to a
+// plain stereo gain loop over the same buffers measured in the same run.
+//
+// Counters on every benchmark: ns_per_frame (wall time per stereo frame), gain_loop_ns_per_frame
+// (the same for the gain loop, timed in bursts interleaved with the engine's) and x_gain_loop
+// (the ratio of the two). Denormals are flushed, as the plug-in's processor does.
+
+#include <benchmark/benchmark.h>
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "tallowin/engine.hpp"
+#include "tallowin/params.hpp"
+
+namespace {
+
+constexpr float SAMPLE_RATE = 48000.0f;
+constexpr std::size_t HOST_BLOCK = 512;
+constexpr std::size_t RING = 48000;  // one second of audio, processed window by window in place
+
+using Clock = std::chrono::steady_clock;
+
+// One second of a stereo test signal: two detuned tones with a slow swell.
+struct Audio {
+    std::vector<float> left, right;
+    Audio() : left(RING), right(RING) {
+        for (std::size_t i = 0; i < RING; ++i) {
+            const double t = static_cast<double>(i) / SAMPLE_RATE;
+            const double swell = 0.55 + 0.45 * std::sin(2.0 * M_PI * 1.5 * t);
+            left[i] = static_cast<float>(swell * (0.6 * std::sin(2.0 * M_PI * 220.0 * t) + 0.2 * std::sin(2.0 * M_PI * 1870.0 * t)));
+            right[i] = static_cast<float>(swell * (0.5 * std::sin(2.0 * M_PI * 331.0 * t) + 0.25 * std::sin(2.0 * M_PI * 2470.0 * t)));
+        }
+    }
+    // The next host block's window, walking round the ring.
+    std::array<std::span<float>, 2> window(std::size_t& at) {
+        if (at + HOST_BLOCK > RING) at = 0;
+        std::array<std::span<float>, 2> w{std::span(left).subspan(at, HOST_BLOCK), std::span(right).subspan(at, HOST_BLOCK)};
+        at += HOST_BLOCK;
+        return w;
+    }
+};
+
+struct FlushDenormals {
+    unsigned saved = _mm_getcsr();
+    FlushDenormals() { _mm_setcsr(saved | 0x8040); }
+    ~FlushDenormals() { _mm_setcsr(saved); }
+};
+
+// The baseline: a plain stereo gain loop, in place.
+void gain_loop(std::span<float> left, std::span<float> right, float gain) {
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+}
+
+// Host blocks per timed burst. Each benchmark iteration takes the next BURST windows of its ring,
+// times the engine over them (the benchmark's manual time), then times the gain loop over the
+// same windows, so both find the audio at the same cache level and see the same machine load.
+constexpr std::size_t BURST = 16;
+
+using Window = std::array<std::span<float>, 2>;
+
+class Timing {
+public:
+    explicit Timing(benchmark::State& state) : state_(state) {}
+    // Runs `engine_block` (Window&) over the next BURST windows of `audio`, then the gain loop.
+    template <class Block>
+    void burst(Audio& audio, Block&& engine_block) {
+        std::array<Window, BURST> windows;
+        for (Window& w : windows) w = audio.window(at_);
+        const auto t0 = Clock::now();
+        for (Window& w : windows) engine_block(w);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        gain_ = 1.0f / gain_;  // alternate bursts undo each other, so the level stays put
+        benchmark::DoNotOptimize(gain_);
+        for (Window& w : windows) gain_loop(w[0], w[1], gain_);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        engine_ += t1 - t0;
+        gain_total_ += t2 - t1;
+        state_.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    ~Timing() {
+        const double frames = static_cast<double>(state_.iterations() * BURST * HOST_BLOCK);
+        const double engine_ns = std::chrono::duration<double, std::nano>(engine_).count();
+        const double gain_ns = std::chrono::duration<double, std::nano>(gain_total_).count();
+        state_.counters["ns_per_frame"] = engine_ns / frames;
+        state_.counters["gain_loop_ns_per_frame"] = gain_ns / frames;
+        state_.counters["x_gain_loop"] = engine_ns / gain_ns;
+        state_.SetItemsProcessed(static_cast<std::int64_t>(frames));
+    }
+
+private:
+    benchmark::State& state_;
+    std::size_t at_ = 0;
+    float gain_ = 1.001f;
+    Clock::duration engine_{}, gain_total_{};
+};
+
+// The gain loop against itself: the ratio shows the measurement's own spread.
+void BM_GainLoop(benchmark::State& state) {
+    FlushDenormals ftz;
+    Audio audio;
+    float gain = 1.001f;
+    Timing timing(state);
+    for (auto _ : state) {
+        gain = 1.0f / gain;
+        benchmark::DoNotOptimize(gain);
+        timing.burst(audio, [&](Window& w) { gain_loop(w[0], w[1], gain); });
+    }
+}
+
+// Sets every parameter of PARAMS to its default, then the given overrides.
+tallowin::TallowinEngine engine_with(std::initializer_list<std::pair<skeinframe::ParamIndex, float>> overrides) {
+    tallowin::TallowinEngine engine(SAMPLE_RATE);
+    for (skeinframe::ParamIndex i = 0; i < tallowin::param::COUNT; ++i) {
+        engine.set_param(i, tallowin::PARAMS[i].default_value);
+    }
+    for (const auto& [index, value] : overrides) engine.set_param(index, value);
+    engine.reset();
+    return engine;
+}
+
+void run_steady(benchmark::State& state, tallowin::TallowinEngine engine) {
+    FlushDenormals ftz;
+    Audio audio;
+    Timing timing(state);
+    for (auto _ : state) {
+        timing.burst(audio, [&](Window& w) { engine.process(w); });
+    }
+}
+
+void BM_EngineDefault(benchmark::State& state) { run_steady(state, engine_with({})); }
+
+void BM_EngineAutoGain(benchmark::State& state) {
+    using namespace tallowin::param;
+    run_steady(state, engine_with({{AUTO_GAIN, 1.0f}, {GAMMA, 0.35f}, {SMOOTHING, 40.0f}, {BIT_DEPTH, 5.5f}}));
+}
+
+// A triangle from 0 to 1 over `period` control blocks.
+float tri(std::size_t tick, std::size_t period) {
+    const float phase = static_cast<float>(tick % period) / static_cast<float>(period);
+    return phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f;
+}
+
+// All ten parameters take a new value before every 32-sample control block.
+void BM_EngineAutomated(benchmark::State& state) {
+    using namespace tallowin::param;
+    FlushDenormals ftz;
+    Audio audio;
+    tallowin::TallowinEngine engine = engine_with({});
+    std::size_t tick = 0;
+    Timing timing(state);
+    for (auto _ : state) {
+        timing.burst(audio, [&](Window& w) {
+            for (std::size_t k = 0; k < HOST_BLOCK; k += 32, ++tick) {
+                engine.set_param(GAIN, 20.0f * tri(tick, 97));
+                engine.set_param(AUTO_GAIN, static_cast<float>((tick / 8) % 2));
+                engine.set_param(GAMMA, 2.0f * tri(tick, 131) - 1.0f);
+                engine.set_param(BIT_DEPTH, 1.0f + 15.0f * tri(tick, 173));
+                engine.set_param(SMOOTHING, 100.0f * tri(tick, 59));
+                engine.set_param(CRUSH_MODE, static_cast<float>((tick / 16) % 2));
+                engine.set_param(MIX, 100.0f * tri(tick, 43));
+                engine.set_param(STEREO, static_cast<float>((tick / 5) % 3));
+                engine.set_param(DECAY, 1.0f + 4999.0f * tri(tick, 211));
+                engine.set_param(DETECT, static_cast<float>((tick / 3) % 2));
+                const std::array<std::span<float>, 2> part{w[0].subspan(k, 32), w[1].subspan(k, 32)};
+                engine.process(part);
+            }
+        });
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GainLoop)->UseManualTime();
+BENCHMARK(BM_EngineDefault)->UseManualTime();
+BENCHMARK(BM_EngineAutoGain)->UseManualTime();
+BENCHMARK(BM_EngineAutomated)->UseManualTime();
+
+BENCHMARK_MAIN();
