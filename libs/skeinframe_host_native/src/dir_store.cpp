@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe_base/number_text.hpp"
@@ -90,6 +92,27 @@ std::optional<fs::path> canonical(const fs::path& p, int& err) {
     return fs::path(resolved.get());
 }
 
+// Where an open descriptor really is: the kernel's own path of it. Without /proc, the canonical
+// form of the path it was opened by, as long as that still names the same file.
+std::optional<fs::path> location_of(int fd, const fs::path& opened, int& err) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string buf(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(link.c_str(), buf.data(), buf.size());
+    if (n > 0 && static_cast<std::size_t>(n) < buf.size()) {
+        buf.resize(static_cast<std::size_t>(n));
+        return fs::path(std::move(buf));
+    }
+    auto canon = canonical(opened, err);
+    if (!canon) return std::nullopt;
+    struct stat held{}, named{};
+    if (::fstat(fd, &held) != 0 || ::stat(canon->c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino) {
+        err = EAGAIN;  // the path changed under us; refuse rather than guess
+        return std::nullopt;
+    }
+    return canon;
+}
+
 // True when `inner` starts with every component of `outer`.
 bool starts_with_components(const fs::path& inner, const fs::path& outer) {
     auto i = inner.begin();
@@ -99,19 +122,21 @@ bool starts_with_components(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-// Renames without replacing anything already at `to` (EEXIST then); 0 on success.
-int rename_no_replace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// Renames (each name relative to its directory descriptor) without replacing anything already
+// at the new name (EEXIST then); 0 on success.
+int rename_no_replace(int from_dir, const char* from, int to_dir, const char* to) {
+    if (::renameat2(from_dir, from, to_dir, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // A file system without the flag: check, then rename.
-    if (lstat_of(to)) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    struct stat st{};
+    if (::fstatat(to_dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(from_dir, from, to_dir, to) == 0 ? 0 : errno;
 }
 
-// Writes all bytes to a new file that is not a link; errno-style error or 0.
-int write_new_file(const fs::path& p, std::string_view text) {
-    if (::unlink(p.c_str()) != 0 && errno != ENOENT) return errno;
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+// Writes all bytes to a new file, not a link, in a directory; errno-style error or 0.
+int write_new_file(int dir, const std::string& name, std::string_view text) {
+    if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) return errno;
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     std::size_t done = 0;
     while (done < text.size()) {
@@ -176,6 +201,20 @@ bool case_only_change(const PresetPath& a, const PresetPath& b) {
 
 }  // namespace
 
+class DirStore::Handle {
+public:
+    explicit Handle(int fd) noexcept : fd_(fd) {}
+    Handle(Handle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Handle& operator=(Handle&&) = delete;
+    ~Handle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
 std::optional<DirStore> DirStore::default_for(std::string_view /*vendor*/, std::string_view product) {
     std::optional<fs::path> base = absolute_env("XDG_DATA_HOME");
     if (!base) {
@@ -194,14 +233,19 @@ Result<fs::path> DirStore::root() const {
     return *canon;
 }
 
-Result<void> DirStore::ensure_within(const fs::path& path) const {
+Result<DirStore::Handle> DirStore::ensure_within(const fs::path& path) const {
     auto top = root();
     if (!top) return fail(std::move(top).error());
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return path_failure(path, errno);
+    Handle handle(fd);
     int err = 0;
-    const auto canon = canonical(path, err);
-    if (!canon) return path_failure(path, err);
-    if (starts_with_components(*canon, *top)) return ok();
-    return fail(shown(path) + " is outside the preset folder " + shown(*top));
+    const auto where = location_of(fd, path, err);
+    if (!where) return path_failure(path, err);
+    if (!starts_with_components(*where, *top)) {
+        return fail(shown(path) + " is outside the preset folder " + shown(*top));
+    }
+    return Result<Handle>(std::move(handle));
 }
 
 Result<fs::path> DirStore::existing_folder(std::string_view name) const {
@@ -279,11 +323,16 @@ Result<void> DirStore::write(const PresetPath& path, std::string_view text) {
             if (auto made = add_folder(*valid->folder); !made) return made;
         }
     }
-    if (auto within = ensure_within(dir); !within) return within;
-    const fs::path temp = dir / fs::path("." + file_name(valid->name) + ".tmp");
-    if (const int err = write_new_file(temp, text); err != 0) return path_failure(temp, err);
-    const fs::path target = dir / fs::path(file_name(valid->name));
-    if (::rename(temp.c_str(), target.c_str()) != 0) return path_failure(target, errno);
+    // Both steps go through the checked directory's handle, so a link swapped in for the folder
+    // meanwhile can't send the text elsewhere.
+    auto within = ensure_within(dir);
+    if (!within) return fail(std::move(within).error());
+    const std::string temp = "." + file_name(valid->name) + ".tmp";
+    const std::string target = file_name(valid->name);
+    if (const int err = write_new_file(within->fd(), temp, text); err != 0) return path_failure(dir / temp, err);
+    if (::renameat(within->fd(), temp.c_str(), within->fd(), target.c_str()) != 0) {
+        return path_failure(dir / target, errno);
+    }
     return ok();
 }
 
@@ -293,8 +342,9 @@ Result<void> DirStore::remove(const PresetPath& path) {
     const fs::path f = file(*valid);
     const auto st = stat_of(f);
     if (!st || !S_ISREG(st->st_mode)) return fail("no preset " + in_quotes(valid->display()));
-    if (auto within = ensure_within(directory(*valid)); !within) return within;
-    if (::unlink(f.c_str()) != 0) return path_failure(f, errno);
+    auto within = ensure_within(directory(*valid));
+    if (!within) return fail(std::move(within).error());
+    if (::unlinkat(within->fd(), file_name(valid->name).c_str(), 0) != 0) return path_failure(f, errno);
     return ok();
 }
 
@@ -328,7 +378,7 @@ Result<void> DirStore::rename_folder(std::string_view old_name, std::string_view
         if (!same_folder) return exists_message();
     }
     const int err = same_folder ? (::rename(old_path->c_str(), target.c_str()) == 0 ? 0 : errno)
-                                : rename_no_replace(*old_path, target);
+                                : rename_no_replace(AT_FDCWD, old_path->c_str(), AT_FDCWD, target.c_str());
     if (err == EEXIST) return exists_message();
     if (err != 0) return path_failure(*old_path, err);
     return ok();
@@ -376,9 +426,16 @@ Result<void> DirStore::relocate(const PresetPath& from, const PresetPath& to) {
     if (to.folder) {
         if (auto folder = existing_folder(*to.folder); !folder) return fail(std::move(folder).error());
     }
-    if (auto within = ensure_within(directory(from)); !within) return within;
-    if (auto within = ensure_within(directory(to)); !within) return within;
-    const int err = same_preset ? (::rename(s.c_str(), t.c_str()) == 0 ? 0 : errno) : rename_no_replace(s, t);
+    // The move goes through the checked directories' handles, so a link swapped in for either
+    // folder meanwhile can't take a file in or out of the preset folder.
+    auto from_dir = ensure_within(directory(from));
+    if (!from_dir) return fail(std::move(from_dir).error());
+    auto to_dir = ensure_within(directory(to));
+    if (!to_dir) return fail(std::move(to_dir).error());
+    const std::string from_name = file_name(from.name), to_name = file_name(to.name);
+    const int a = from_dir->fd(), b = to_dir->fd();
+    const int err = same_preset ? (::renameat(a, from_name.c_str(), b, to_name.c_str()) == 0 ? 0 : errno)
+                                : rename_no_replace(a, from_name.c_str(), b, to_name.c_str());
     if (err == EEXIST) return exists_message();
     if (err != 0) return path_failure(s, err);
     return ok();

@@ -1,12 +1,15 @@
 #include "skeinframe_host_native/dir_store.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace skeinframe {
 void PrintTo(const Folder& f, std::ostream* os) {
@@ -387,3 +390,56 @@ TEST_F(DirStoreTest, ACaseOnlyRenameOntoItsOwnFileGoesAhead) {
 }
 
 }  // namespace
+
+// Swaps a sub-folder of the store with a link to a folder outside it, over and over, on a
+// thread of its own, while the test runs operations that address that sub-folder.
+class FolderSwapper {
+public:
+    FolderSwapper(const fs::path& folder, const fs::path& link) : folder_(folder), link_(link) {
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                if (::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE) != 0) {
+                    failed_.store(true);
+                    return;
+                }
+                ++swaps_;
+            }
+        });
+    }
+    ~FolderSwapper() { stop(); }
+    // Stops swapping and leaves the real folder under its own name; false when swapping failed.
+    bool stop() {
+        if (thread_.joinable()) {
+            stop_.store(true);
+            thread_.join();
+            if (swaps_ % 2 != 0) (void)::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE);
+        }
+        return !failed_.load();
+    }
+
+private:
+    fs::path folder_, link_;
+    std::atomic<bool> stop_{false}, failed_{false};
+    std::uint64_t swaps_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(DirStoreTest, ALinkSwappedInAfterTheCheckNeverLetsAChangeOutside) {
+    // Whatever the timing, writes, removals and moves that address the swapped folder land
+    // inside the store or fail; nothing outside is written, renamed or removed.
+    ASSERT_TRUE(store->add_folder("Drums"));
+    ASSERT_TRUE(store->write(PresetPath::root("Home"), "home"));
+    for (const char* name : {"x.preset", "Kick.preset", "Home.preset"}) put(outside / name, "outside");
+    fs::create_directory_symlink(outside, root / "Swap");
+    FolderSwapper swapper(root / "Drums", root / "Swap");
+    for (int i = 0; i < 1500; ++i) {
+        (void)store->write(PresetPath{"Drums", "x"}, "inside");
+        (void)store->remove(PresetPath{"Drums", "x"});
+        (void)store->move_to(PresetPath::root("Home"), "Drums");
+        (void)store->move_to(PresetPath{"Drums", "Home"}, std::nullopt);
+        (void)store->rename(PresetPath{"Drums", "Kick"}, "Snare");
+    }
+    ASSERT_TRUE(swapper.stop()) << "the file system can't exchange two names";
+    EXPECT_EQ(listing(outside), (std::vector<std::string>{"Home.preset", "Kick.preset", "keep.preset", "x.preset"}));
+    for (const char* name : {"x.preset", "Kick.preset", "Home.preset"}) EXPECT_EQ(contents(outside / name), "outside");
+}

@@ -41,8 +41,12 @@ public:
 private:
     /// Creates the preset folder with its parents and gives its canonical path.
     Result<std::filesystem::path> root() const;
-    /// Succeeds when the path, canonicalised, lies inside the canonical preset folder.
-    Result<void> ensure_within(const std::filesystem::path& path) const;
+    /// An open file descriptor of the store's (a directory, mostly), closed with the handle.
+    class Handle;
+    /// Opens the path (links followed) and succeeds when where it really is lies inside the
+    /// canonical preset folder. Changes made relative to the handle stay there, whatever link is
+    /// swapped into the path afterwards.
+    Result<Handle> ensure_within(const std::filesystem::path& path) const;
     /// The path of an existing sub-folder: a real directory (not a link) inside the preset folder.
     Result<std::filesystem::path> existing_folder(std::string_view name) const;
     /// The preset's file path; checks nothing.
