@@ -417,10 +417,12 @@ Result<void> DirStore::relocate(const PresetPath& from, const PresetPath& to) {
     if (!source || !S_ISREG(source->st_mode)) return fail("no preset " + in_quotes(from.display()));
     const auto exists_message = [&] { return fail("a preset called " + in_quotes(to.display()) + " already exists"); };
     bool same_preset = false;
-    if (const auto target = stat_of(t)) {
-        // A case-only rename may find its own file under the new name (a case-insensitive file
-        // system); any other file there is another preset and is never replaced.
-        same_preset = case_only_change(from, to) && same_file(*source, *target);
+    if (stat_of(t)) {
+        // A case-only rename may find its own entry under the new name (a case-insensitive file
+        // system); any other entry there is another preset and is never replaced, even a link
+        // between the two names, whose file would be lost.
+        const auto here = lstat_of(s), there = lstat_of(t);
+        same_preset = case_only_change(from, to) && here && there && same_file(*here, *there);
         if (!same_preset) return exists_message();
     }
     if (to.folder) {

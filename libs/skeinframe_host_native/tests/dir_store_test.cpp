@@ -389,6 +389,16 @@ TEST_F(DirStoreTest, ACaseOnlyRenameOntoItsOwnFileGoesAhead) {
     EXPECT_EQ(outcome(store->rename(PresetPath::root("BASS"), "Low")), "a preset called \"Low\" already exists");
 }
 
+TEST_F(DirStoreTest, ACaseOnlyRenameOfALinkNeverReplacesTheFileItPointsTo) {
+    // "Lead" is a link to "LEAD": the same text, but renaming the link onto the file would
+    // leave a link to itself and lose the preset.
+    ASSERT_TRUE(store->write(PresetPath::root("LEAD"), "lead"));
+    ::symlink("LEAD.preset", (root / "Lead.preset").c_str());
+    EXPECT_EQ(outcome(store->rename(PresetPath::root("Lead"), "LEAD")), "a preset called \"LEAD\" already exists");
+    EXPECT_EQ(contents(root / "LEAD.preset"), "lead");
+    EXPECT_TRUE(fs::is_symlink(root / "Lead.preset"));
+}
+
 }  // namespace
 
 // Swaps a sub-folder of the store with a link to a folder outside it, over and over, on a
