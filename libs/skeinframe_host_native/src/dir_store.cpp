@@ -153,9 +153,16 @@ int write_new_file(int dir, const std::string& name, std::string_view text) {
     return 0;
 }
 
+// The whole of a regular file (links followed). Anything else under a preset's name, a pipe or
+// a device, gives none: opening doesn't wait for a writer, and nothing endless is read.
 std::optional<std::string> read_whole(const fs::path& p) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string out;
     char buf[8192];
     for (;;) {

@@ -179,6 +179,16 @@ TEST_F(DirStoreTest, ReadGivesNothingForTextThatIsNotUtf8OrNotAFile) {
     EXPECT_EQ(store->read(PresetPath{"..", "keep"}), std::nullopt);
 }
 
+TEST_F(DirStoreTest, ReadGivesNothingForAPipeOrADeviceUnderAPresetsName) {
+    // Neither may block the host's main thread or fill its memory: only regular files are read.
+    make_root();
+    ASSERT_EQ(::mkfifo((root / "Pipe.preset").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", root / "Null.preset");
+    EXPECT_EQ(store->read(PresetPath::root("Null")), std::nullopt);
+    EXPECT_EQ(store->read(PresetPath::root("Pipe")), std::nullopt);
+    EXPECT_FALSE(store->exists(PresetPath::root("Pipe")));
+}
+
 TEST_F(DirStoreTest, WriteFailuresNameTheCauseAndChangeNothing) {
     struct Case { PresetPath path; std::string want; };
     make_root();
