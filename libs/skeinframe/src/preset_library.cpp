@@ -144,7 +144,9 @@ std::pair<std::string, std::size_t> export_library(const PresetStore& store, con
             if (!body.empty()) out.append(body).append("\n");
             ++written;
         }
-        if (folder.name && folder.presets.empty()) out.append("\n[").append(*folder.name).append("/]\n");
+        // A named folder that gave no section (empty, or none of its presets could be read)
+        // is declared, so that an import still makes it.
+        if (folder.name && written == 0) out.append("\n[").append(*folder.name).append("/]\n");
         count += written;
     }
     return {std::move(out), count};

@@ -130,6 +130,30 @@ TEST(PresetLibrary, ExportWritesEveryFolderInTreeOrder) {
     EXPECT_EQ(count, 3u);
 }
 
+// A store that lists presets whose texts can't be read (a file gone or damaged meanwhile).
+class UnreadableStore final : public skeinframe::PresetStore {
+public:
+    std::vector<Folder> tree() const override {
+        return {{std::nullopt, {"Gone"}}, {"Bass", {"Broken"}}, {"Pads", {}}};
+    }
+    std::optional<std::string> read(const PresetPath&) const override { return std::nullopt; }
+    skeinframe::Result<void> write(const PresetPath&, std::string_view) override { return refused(); }
+    skeinframe::Result<void> remove(const PresetPath&) override { return refused(); }
+    skeinframe::Result<void> add_folder(std::string_view) override { return refused(); }
+    skeinframe::Result<void> rename_folder(std::string_view, std::string_view) override { return refused(); }
+    skeinframe::Result<void> remove_folder(std::string_view) override { return refused(); }
+
+private:
+    static skeinframe::Failure refused() { return skeinframe::fail("read only"); }
+};
+
+TEST(PresetLibrary, ExportKeepsAFolderWhosePresetsCantBeRead) {
+    const UnreadableStore store;
+    const auto [text, count] = skeinframe::export_library(store, std::nullopt);
+    EXPECT_EQ(text, "# skeinframe preset library\nlibrary = 1\n\n[Bass/]\n\n[Pads/]\n");
+    EXPECT_EQ(count, 0u);
+}
+
 TEST(PresetLibrary, ExportThenImportGivesBackTheStore) {
     MemoryStore source;
     ASSERT_TRUE(source.write(PresetPath::root("Init"), "name = Init\np1 = 0\n"));
