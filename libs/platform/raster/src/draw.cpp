@@ -167,22 +167,17 @@ void Pixmap::stroke_path(const Path& path, const Paint& paint, const Stroke& str
         if (opacity >= 1) {
             cairo_stroke(cr);
         } else {
-            // Bake the opacity into the picture over the stroke's extent, then stroke with that.
-            double x0, y0, x1, y1;
-            cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-            cairo_path_t* outline = cairo_copy_path(cr);
-            cairo_new_path(cr);
-            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-            cairo_clip(cr);
+            // The stroke's coverage times the opacity becomes a mask, through which the source is
+            // painted: both blends then mix as a fill does (see fill_current).
             const cairo_operator_t op = cairo_get_operator(cr);
-            cairo_push_group(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint_with_alpha(cr, opacity);
-            cairo_pop_group_to_source(cr);
-            cairo_set_operator(cr, op);
-            cairo_append_path(cr, outline);
-            cairo_path_destroy(outline);
+            cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgba(cr, 0, 0, 0, opacity);
             cairo_stroke(cr);
+            cairo_pattern_t* coverage = cairo_pop_group(cr);  // restores the source and operator
+            cairo_set_operator(cr, op);
+            cairo_mask(cr, coverage);
+            cairo_pattern_destroy(coverage);
         }
     }
     cairo_new_path(cr);

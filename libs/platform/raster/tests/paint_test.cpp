@@ -98,6 +98,41 @@ TEST(Paint, PictureOpacityScalesThePicture) {
     }
 }
 
+TEST(Paint, PictureOpacityMixesAlikeInStrokesAndFills) {
+    // A stroke painted with a picture at opacity 0.5 colours the pixels it covers exactly as a
+    // fill of the same picture does, under either blend and under a scaling transform.
+    const Pixmap red = filled(8, 8, {1, 0, 0, 1});
+    PathBuilder b;
+    b.move_to(2, 10);
+    b.line_to(18, 10);
+    const auto line = std::move(b).finish();
+    ASSERT_TRUE(line);
+    struct Case {
+        BlendMode blend;
+        Rgba8 want;  // over opaque blue, inside the stroke
+    };
+    for (const Case& c : {Case{BlendMode::SourceOver, {128, 0, 127, 255}}, Case{BlendMode::Source, {128, 0, 127, 255}}}) {
+        for (float scale : {1.0f, 2.0f}) {
+            const Pattern p{&red, Transform::identity(), FilterQuality::Bilinear, 0.5f};
+            const std::string what = std::string(c.blend == BlendMode::Source ? "source" : "over") + " at scale " +
+                                     std::to_string(scale);
+            const auto side = std::uint32_t(40 * scale);
+            Pixmap stroked = filled(side, side, BLUE);
+            stroked.stroke_path(*line, Paint::pattern(p, true, c.blend), Stroke{6}, Transform::from_scale(scale, scale));
+            Pixmap rect = filled(side, side, BLUE);
+            rect.fill_rect(2, 7, 16, 6, Paint::pattern(p, true, c.blend), Transform::from_scale(scale, scale));
+            const auto px = [&](float x, float y) { return std::pair{std::uint32_t(x * scale), std::uint32_t(y * scale)}; };
+            const auto [ix, iy] = px(10, 10);
+            expect_near(stroked.rgba_at(ix, iy), c.want, what + ", inside the stroke");
+            expect_near(rect.rgba_at(ix, iy), c.want, what + ", inside the fill");
+            const auto [ox, oy] = px(10, 3);
+            expect_near(stroked.rgba_at(ox, oy), {0, 0, 255, 255}, what + ", beside the stroke");
+            const auto [ex, ey] = px(30, 10);
+            expect_near(stroked.rgba_at(ex, ey), {0, 0, 255, 255}, what + ", beyond its end");
+        }
+    }
+}
+
 TEST(Paint, PatternIsPlacedByItsTransformUnderTheDrawingTransform) {
     const Pixmap pic = quads();
     struct Case {
