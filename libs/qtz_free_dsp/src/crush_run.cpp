@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "select.hpp"
 
 // Every lane does what Prepared::crush does, operation for operation (IEEE single precision, no
@@ -17,6 +19,8 @@ namespace qtz_free_dsp::detail {
 
 namespace lanes4 {
 constexpr int W = 4;
+template <class M>
+inline int sign_mask(M m) { return _mm_movemask_ps((__m128)m); }
 #include "crush_lanes.inc"
 }  // namespace lanes4
 
@@ -26,6 +30,8 @@ constexpr int W = 4;
 #pragma GCC target("avx2")
 namespace lanes8 {
 constexpr int W = 8;
+template <class M>
+inline int sign_mask(M m) { return _mm256_movemask_ps((__m256)m); }
 #include "crush_lanes.inc"
 }  // namespace lanes8
 #pragma GCC pop_options

@@ -25,7 +25,7 @@ public:
     /// Clears the detectors and jumps the smoothed values to their targets; the next sample ticks.
     void reset() noexcept;
     /// Sets one parameter by its PARAMS position, in the parameter's unit; a value that is not
-    /// finite, and an unknown position, are ignored.
+    /// finite (or a gain whose linear factor is not), and an unknown position, are ignored.
     void set_param(skeinframe::ParamIndex index, float value) noexcept;
 
     /// The chain, for inspection.
