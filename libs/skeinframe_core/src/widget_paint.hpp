@@ -10,6 +10,7 @@
 #include "platform_raster/path.hpp"
 #include "platform_raster/pixmap.hpp"
 #include "platform_raster/transform.hpp"
+#include "skeinframe_base/numeric.hpp"
 #include "skeinframe_core/rect.hpp"
 
 namespace skeinframe::widget_paint {
@@ -49,10 +50,6 @@ inline void disc(raster::Pixmap& pixmap, float cx, float cy, float r, raster::Co
 }
 
 /// v limited to 0..1; NaN stays NaN (and draws nothing further on).
-inline float unit(float v) {
-    if (v < 0.0f) return 0.0f;
-    if (v > 1.0f) return 1.0f;
-    return v;
-}
+inline float unit(float v) { return num::clamp_keep_nan(v, 0.0f, 1.0f); }
 
 }  // namespace skeinframe::widget_paint

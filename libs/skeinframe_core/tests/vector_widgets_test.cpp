@@ -62,7 +62,6 @@ TEST(KnobDraw, ValueArcRunsFromOriginToValue) {
         {1.5f, 0.0f, Value, Value, Value},  // clamped
         {-1.0f, 0.0f, Track, Track, Track},
     };
-    const Knob knob_colours;
     for (float s : SCALES) {
         for (const Case& c : cases) {
             Knob knob;
@@ -78,7 +77,6 @@ TEST(KnobDraw, ValueArcRunsFromOriginToValue) {
             EXPECT_EQ(part(180), Clear) << "the gap at the bottom, " << name;
         }
     }
-    (void)knob_colours;
 }
 
 TEST(KnobDraw, NoValueColourWithoutAnArc) {

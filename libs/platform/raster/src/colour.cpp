@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "unit_range.hpp"
+
 namespace skeinframe::raster {
 
 namespace {
-float unit(float v) {
-    if (!(v > 0.0f)) return 0.0f;  // NaN and negatives
-    return v < 1.0f ? v : 1.0f;
-}
+using detail::unit;
 std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::trunc(unit(v) * 255.0f + 0.5f)); }
 }  // namespace
 

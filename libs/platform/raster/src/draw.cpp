@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform_raster/pixmap.hpp"
+#include "unit_range.hpp"
 
 namespace skeinframe::raster {
 
@@ -67,10 +68,7 @@ cairo_filter_t filter_of(FilterQuality q) {
     return CAIRO_FILTER_BILINEAR;
 }
 
-float unit(float v) {
-    if (!(v > 0.0f)) return 0.0f;
-    return v < 1.0f ? v : 1.0f;
-}
+using detail::unit;
 
 }  // namespace
 
