@@ -130,6 +130,22 @@ TEST(Bridge, ALoadedStateReseedsWithoutEchoingValuesToTheHost) {
     EXPECT_EQ(f.ui.overflow_count(), 0u);
 }
 
+TEST(Bridge, TheMainThreadDrainAdoptsALoadedStateSilentlyToo) {
+    Fixture f;
+    f.ui.send(EngineEvent::gesture_begin(5));
+    f.link.ui_to_host(f.host);
+    f.host.take();
+    f.ui.send(EngineEvent::make_value(5, 0.1f));
+    const std::vector<float> state{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    f.ui.load(state);
+    f.link.ui_to_host(f.host);
+    EXPECT_EQ(f.host.take(), (std::vector<Sent>{end(5)})) << "no value goes to the host; the open gesture closes";
+    for (ParamIndex i = 0; i < kParams; ++i) EXPECT_EQ(f.link.end().seed(i), state[i]) << "cache of " << i;
+    FakeEngine engine(kParams);
+    f.link.ui_to_host(f.host, engine);
+    EXPECT_TRUE(f.host.sent.empty() && engine.calls.empty()) << "the reseed was taken by the first drain";
+}
+
 TEST(Bridge, EditsSentAfterALoadStillReachTheHost) {
     Fixture f;
     FakeEngine engine(kParams);

@@ -42,6 +42,42 @@ struct MeterEngine {
     }
 };
 
+/// The reader's words over a real block, with a writer that publishes another frame right
+/// after each of the reader's next `bumps` loads of the sequence word: a reader that never
+/// finds the sequence twice the same.
+class BusyWriterWords final : public skeinframe::SharedWords {
+public:
+    BusyWriterWords(std::shared_ptr<AtomicWords> words, TelemetryTap& tap) : words_(std::move(words)), tap_(&tap) {}
+    int bumps = 0;
+    mutable int sequence_loads = 0;
+
+    std::size_t len() const noexcept override { return words_->len(); }
+    std::uint32_t load(std::size_t index) const noexcept override {
+        const std::uint32_t v = words_->load(index);
+        if (index == TelemetryBlock::FRAME_SEQ) {
+            ++sequence_loads;
+            if (bumps > 0) {
+                --const_cast<BusyWriterWords*>(this)->bumps;
+                const float data[] = {static_cast<float>(v + 1)};
+                tap_->publish_frame(data);
+            }
+        }
+        return v;
+    }
+    void store(std::size_t i, std::uint32_t v) noexcept override { words_->store(i, v); }
+    std::uint32_t swap(std::size_t i, std::uint32_t v) noexcept override { return words_->swap(i, v); }
+    std::uint32_t fetch_or(std::size_t i, std::uint32_t v) noexcept override { return words_->fetch_or(i, v); }
+    std::uint32_t fetch_add(std::size_t i, std::uint32_t v) noexcept override { return words_->fetch_add(i, v); }
+    skeinframe::Exchanged compare_exchange(std::size_t i, std::uint32_t e, std::uint32_t d) noexcept override {
+        return words_->compare_exchange(i, e, d);
+    }
+    std::uint32_t fetch_max(std::size_t i, std::uint32_t v) noexcept override { return words_->fetch_max(i, v); }
+
+private:
+    std::shared_ptr<AtomicWords> words_;
+    TelemetryTap* tap_;
+};
+
 }  // namespace
 
 TEST(Telemetry, ABlockOf5000FramesWrapsTheRing) {
@@ -83,6 +119,20 @@ TEST(Telemetry, MonoStoresTheChannelUnchangedAndLeavesTheSecondPeak) {
     EXPECT_EQ(ring[4093], 0.3f);
     EXPECT_TRUE(std::signbit(ring[4094])) << "-0 times 1 stays -0";
     EXPECT_EQ(ring[4095], -0.2f);
+}
+
+TEST(Telemetry, AMonoBlockLeavesTheSecondChannelsPeakForItsNextRead) {
+    auto [tap, reader] = telemetry::telemetry();
+    std::vector<std::vector<float>> stereo{{0.5f}, {-0.25f}};
+    std::vector<std::vector<float>> mono{{0.9f}};
+    std::vector<std::vector<float>> quiet{{0.1f}, {0.1f}};
+    write(tap, stereo);
+    write(tap, mono);
+    write(tap, quiet);
+    const auto peaks = reader.take_peaks();
+    EXPECT_EQ(peaks.count, 2u);
+    EXPECT_EQ(peaks.peaks, (std::array<float, 2>{0.9f, 0.25f}))
+        << "the mono block raised channel 0 only; channel 1 kept the first block's peak";
 }
 
 TEST(Telemetry, StereoStoresTheMeanAndEachChannelsLargestMagnitude) {
@@ -179,6 +229,43 @@ TEST(Telemetry, FramesArePublishedCutToCapacityAndTakenOnce) {
     EXPECT_TRUE(reader.poll_frame());
     EXPECT_EQ(std::vector<float>(reader.frame().begin(), reader.frame().end()), (std::vector<float>{5.0f, 6.0f, 7.0f}))
         << "the newest frame, cut to 3 words";
+}
+
+TEST(Telemetry, PollFrameGivesUpAfterFourTriesThatAllSawAChange) {
+    // Each published frame holds one word: its own sequence number.
+    struct Case {
+        int bumps;         // publications racing the reader's sequence loads
+        bool taken;        // what poll_frame answers
+        float frame;       // the frame it took
+        int sequence_loads;
+    };
+    const Case cases[] = {
+        {0, true, 1.0f, 2},   // a quiet writer: one try
+        {3, true, 4.0f, 5},   // three changes, the fourth try sees none
+        {4, false, 0.0f, 5},  // four tries, each saw a change
+    };
+    for (const Case& c : cases) {
+        auto words = std::make_shared<AtomicWords>(TelemetryBlock::words(1));
+        words->store(TelemetryBlock::FRAME_CAP, 1);
+        auto tap = TelemetryTap::over(words, 0);
+        const float first[] = {1.0f};
+        tap.publish_frame(first);
+        auto owned = std::make_unique<BusyWriterWords>(words, tap);
+        BusyWriterWords& busy = *owned;
+        auto reader = TelemetryReader::over(std::move(owned), 0);
+        busy.sequence_loads = 0;
+        busy.bumps = c.bumps;
+        EXPECT_EQ(reader.poll_frame(), c.taken) << c.bumps << " racing publications";
+        EXPECT_EQ(busy.sequence_loads, c.sequence_loads) << c.bumps << " racing publications";
+        if (c.taken) {
+            ASSERT_EQ(reader.frame().size(), 1u);
+            EXPECT_EQ(reader.frame()[0], c.frame) << c.bumps << " racing publications: the frame read between two "
+                                                     "equal sequence words";
+        }
+        // Once the writer rests, the newest frame is taken.
+        EXPECT_EQ(reader.poll_frame(), !c.taken) << c.bumps;
+        EXPECT_EQ(reader.frame()[0], static_cast<float>(c.bumps + 1)) << c.bumps;
+    }
 }
 
 TEST(Telemetry, EngineValuesArriveAsWritten) {
