@@ -14,7 +14,8 @@ struct Scalar {
 };
 
 /// The character that starts at byte i (i < s.size()). An ill-formed sequence counts as one
-/// U+FFFD character of one byte, as `utf8_lossy` replaces it.
+/// U+FFFD character spanning its maximal subpart: a byte that starts nothing alone, or a lead
+/// byte with the continuation bytes that still fit it (the usual replacement of decoders).
 constexpr Scalar decode_at(std::string_view s, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b = byte(i);
@@ -38,9 +39,10 @@ constexpr Scalar decode_at(std::string_view s, std::size_t i) {
     } else {
         return {0xFFFD, 1, false};
     }
-    if (i + len > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return {0xFFFD, 1, false};
     for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return {0xFFFD, 1, false};
+        const bool fits = i + k < s.size() && (k == 1 ? byte(i + k) >= lo && byte(i + k) <= hi
+                                                      : (byte(i + k) & 0xC0) == 0x80);
+        if (!fits) return {0xFFFD, k, false};  // the bytes before k are one broken character
         value = (value << 6) | (byte(i + k) & 0x3F);
     }
     return {value, len, true};

@@ -55,6 +55,11 @@ TEST(PixelFontWidth, FourCellsPerCharacterLessTheLastGap) {
         {"\xC3\xA9", 2.0f, 6.0f},       // é is one character of two bytes
         {"\xE2\x82\xAC" "1", 1.0f, 7.0f},  // € and a digit
         {"\xFF", 1.0f, 3.0f},           // an ill-formed byte counts as one character
+        {"a\xE2\x82" "b", 1.0f, 11.0f},  // a cut-off sequence is one broken character
+        {"\xF0\x9F\x8E", 1.0f, 3.0f},   // ... however many of its bytes are there
+        {"\xE0\x80\x80", 1.0f, 11.0f},  // an overlong start: three broken bytes
+        {"\xED\xA0\x80", 1.0f, 11.0f},  // a surrogate: three broken bytes
+        {"\xC3\xA9\x80", 1.0f, 7.0f},   // a stray continuation after a whole character
         {"a b", 1.0f, 11.0f},
     };
     for (const Case& c : cases) {

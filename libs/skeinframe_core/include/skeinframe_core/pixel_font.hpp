@@ -78,8 +78,8 @@ constexpr PixelGlyph pixel_glyph(char32_t c) {
 void draw(raster::Pixmap& pixmap, std::string_view text, raster::Colour colour, const raster::Transform& transform,
           float x, float y, float px);
 
-/// The logical width of a text: (4 × n − 1) × px for n characters (Unicode scalar values; each
-/// ill-formed byte counts as one); 0 for the empty text.
+/// The logical width of a text: (4 × n − 1) × px for n characters (Unicode scalar values; an
+/// ill-formed sequence counts as one, as a decoder replaces it); 0 for the empty text.
 float width(std::string_view text, float px);
 
 }  // namespace skeinframe::text
