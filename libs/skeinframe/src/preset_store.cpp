@@ -7,7 +7,7 @@
 
 namespace skeinframe {
 
-Result<void> PresetStore::copy_then_remove(const PresetPath& from, const PresetPath& to) {
+Result<void> PresetStore::relocate(const PresetPath& from, const PresetPath& to) {
     if (from == to) return ok();
     const auto text = read(from);
     if (!text) return fail("no preset \"" + from.display() + "\"");
@@ -25,7 +25,7 @@ Result<void> PresetStore::rename(const PresetPath& path, std::string_view new_na
     if (!from) return fail(std::move(from).error());
     auto to = valid_path(PresetPath{from->folder, std::string(new_name)});
     if (!to) return fail(std::move(to).error());
-    return copy_then_remove(*from, *to);
+    return relocate(*from, *to);
 }
 
 Result<void> PresetStore::move_to(const PresetPath& path, std::optional<std::string_view> folder) {
@@ -34,7 +34,7 @@ Result<void> PresetStore::move_to(const PresetPath& path, std::optional<std::str
     PresetPath target{folder ? std::optional<std::string>(std::string(*folder)) : std::nullopt, from->name};
     auto to = valid_path(target);
     if (!to) return fail(std::move(to).error());
-    return copy_then_remove(*from, *to);
+    return relocate(*from, *to);
 }
 
 Result<std::string> PresetStore::create_folder() {

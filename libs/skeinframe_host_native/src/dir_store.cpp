@@ -400,23 +400,6 @@ Result<void> DirStore::remove_folder(std::string_view name) {
     return ok();
 }
 
-Result<void> DirStore::rename(const PresetPath& path, std::string_view new_name) {
-    auto from = valid_path(path);
-    if (!from) return fail(std::move(from).error());
-    auto to = valid_path(PresetPath{from->folder, std::string(new_name)});
-    if (!to) return fail(std::move(to).error());
-    return relocate(*from, *to);
-}
-
-Result<void> DirStore::move_to(const PresetPath& path, std::optional<std::string_view> folder) {
-    auto from = valid_path(path);
-    if (!from) return fail(std::move(from).error());
-    auto to = valid_path(PresetPath{folder ? std::optional<std::string>(std::string(*folder)) : std::nullopt,
-                                    from->name});
-    if (!to) return fail(std::move(to).error());
-    return relocate(*from, *to);
-}
-
 Result<void> DirStore::relocate(const PresetPath& from, const PresetPath& to) {
     if (from == to) return ok();
     const fs::path s = file(from), t = file(to);

@@ -35,11 +35,10 @@ public:
     virtual std::optional<std::string> problem() const { return std::nullopt; }
     /// Whether the preset is there; by default whether `read` gives a text.
     virtual bool exists(const PresetPath& path) const { return read(path).has_value(); }
-    /// Renames a preset within its folder. By default: read, write under the new name, remove
-    /// the old one; never onto another existing preset.
+    /// Renames a preset within its folder: both paths checked by the name rules, then `relocate`.
     virtual Result<void> rename(const PresetPath& path, std::string_view new_name);
-    /// Moves a preset, keeping its name, to another sub-folder or (none) to the root. By default
-    /// as `rename` does.
+    /// Moves a preset, keeping its name, to another sub-folder or (none) to the root: both paths
+    /// checked by the name rules, then `relocate`.
     virtual Result<void> move_to(const PresetPath& path, std::optional<std::string_view> folder);
     /// Adds "New Folder" (or "New Folder 2", 3, ... when taken in any letter case) and gives its name.
     virtual Result<std::string> create_folder();
@@ -49,8 +48,10 @@ protected:
     PresetStore(const PresetStore&) = default;
     PresetStore& operator=(const PresetStore&) = default;
 
-private:
-    Result<void> copy_then_remove(const PresetPath& from, const PresetPath& to);
+    /// Moves one preset between two checked paths (what rename and move_to share); equal paths
+    /// succeed at once. By default: read, write under the new path, remove the old one; never
+    /// onto another existing preset.
+    virtual Result<void> relocate(const PresetPath& from, const PresetPath& to);
 };
 
 }  // namespace skeinframe

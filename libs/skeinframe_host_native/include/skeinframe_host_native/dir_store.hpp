@@ -35,10 +35,10 @@ public:
     Result<void> add_folder(std::string_view name) override;
     Result<void> rename_folder(std::string_view old_name, std::string_view new_name) override;
     Result<void> remove_folder(std::string_view name) override;
-    Result<void> rename(const PresetPath& path, std::string_view new_name) override;
-    Result<void> move_to(const PresetPath& path, std::optional<std::string_view> folder) override;
 
 private:
+    /// Moves one preset file (what rename and move_to share), never onto another preset.
+    Result<void> relocate(const PresetPath& from, const PresetPath& to) override;
     /// Creates the preset folder with its parents and gives its canonical path.
     Result<std::filesystem::path> root() const;
     /// An open file descriptor of the store's (a directory, mostly), closed with the handle.
@@ -53,8 +53,6 @@ private:
     std::filesystem::path file(const PresetPath& path) const;
     /// The directory a preset lives in: the preset folder or its sub-folder.
     std::filesystem::path directory(const PresetPath& path) const;
-    /// Moves one preset file (what rename and move_to share).
-    Result<void> relocate(const PresetPath& from, const PresetPath& to);
     /// The names of the presets in one folder, in sort_names order.
     std::vector<std::string> presets_in(const std::filesystem::path& folder) const;
 
