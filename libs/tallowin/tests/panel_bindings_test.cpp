@@ -16,7 +16,7 @@
 #include "skeinframe_core/layout.hpp"
 #include "skeinframe_model/edit.hpp"
 #include "skeinframe_model/model.hpp"
-#include "tallowin/faceplate_pictures.hpp"
+#include "tallowin/faceplate.hpp"
 #include "tallowin/params.hpp"
 
 namespace {
@@ -24,26 +24,11 @@ namespace {
 using namespace skeinframe;
 namespace param = tallowin::param;
 namespace faceplate = tallowin::faceplate;
+namespace ctl = tallowin::faceplate::control;
 
-Control row(ControlId id, std::string_view key, ControlKind kind, Rect rect, const Skin* skin) {
-    return Control{.rect = rect, .key = key, .skin = skin, .kind = kind, .id = id, .page = std::nullopt};
-}
-
-// The front panel's controls, as the product's panel table gives them.
-const Control CONTROLS[] = {
-    row(0, "gain", ControlKind::Knob, {218, 60, 64, 64}, &faceplate::KNOB),
-    row(1, "decay", ControlKind::Knob, {410, 60, 64, 64}, &faceplate::KNOB),
-    row(2, "gamma", ControlKind::Knob, {520, 60, 64, 64}, &faceplate::KNOB),
-    row(3, "bit_depth", ControlKind::Knob, {618, 60, 64, 64}, &faceplate::KNOB),
-    row(4, "smoothing", ControlKind::Knob, {716, 60, 64, 64}, &faceplate::KNOB),
-    row(5, "mix", ControlKind::Knob, {1160, 60, 64, 64}, &faceplate::KNOB),
-    row(6, "auto_gain", ControlKind::Button, {297, 77, 30, 30}, &faceplate::BUTTON),
-    row(7, "detect", ControlKind::Toggle, {349, 69, 46, 46}, &faceplate::TOGGLE2),
-    row(8, "crush_mode", ControlKind::Toggle, {1023, 69, 46, 46}, &faceplate::TOGGLE2),
-    row(9, "stereo", ControlKind::Toggle, {1085, 69, 46, 46}, &faceplate::TOGGLE3),
-    row(10, "display", ControlKind::Canvas, {833, 45, 150, 74}, nullptr),
-};
-const Layout PANEL{.controls = CONTROLS, .page_groups = {}, .size = {1290, 150}};
+// The product's own panel: a binding that misfits it would stop the host loading the plug-in.
+const Layout& PANEL = faceplate::LAYOUT;
+const auto& CONTROLS = faceplate::CONTROLS;
 
 Controller attached() {
     Controller controller(tallowin::panel_bindings());
@@ -54,14 +39,14 @@ Controller attached() {
 
 TEST(PanelBindings, AttachToThePanelAndListTheirParameters) {
     const Controller controller = attached();
-    ASSERT_EQ(controller.size(), 11u);
+    ASSERT_EQ(controller.size(), std::size_t{ctl::COUNT});
     const std::vector<std::vector<ParamIndex>> want = {
         {param::GAIN, param::AUTO_GAIN},  {param::DECAY, param::AUTO_GAIN}, {param::GAMMA},
         {param::BIT_DEPTH},               {param::SMOOTHING},               {param::MIX},
         {param::AUTO_GAIN},               {param::DETECT, param::AUTO_GAIN}, {param::CRUSH_MODE},
         {param::STEREO},                  {},
     };
-    for (ControlId i = 0; i < 11; ++i) {
+    for (ControlId i = 0; i < ctl::COUNT; ++i) {
         const auto listed = controller.binding(i).params();
         EXPECT_EQ(std::vector<ParamIndex>(listed.begin(), listed.end()), want[i]) << CONTROLS[i].key;
         EXPECT_EQ(controller.binding(i).describe(Model(tallowin::PARAMS)), std::nullopt) << CONTROLS[i].key;
@@ -74,7 +59,7 @@ TEST(PanelBindings, AutoGainDimsGainWhileOnAndDecayAndDetectWhileOff) {
         Model model(tallowin::PARAMS);
         Edit(model, Origin::Host).set(param::AUTO_GAIN, auto_gain);
         const bool on = auto_gain >= 0.5f;
-        for (ControlId i = 0; i < 11; ++i) {
+        for (ControlId i = 0; i < ctl::COUNT; ++i) {
             const std::string_view key = CONTROLS[i].key;
             const bool want = key == "gain" ? on : (key == "decay" || key == "detect") ? !on : false;
             EXPECT_EQ(controller.binding(i).display(model).dimmed, want) << key << " with Auto Gain " << auto_gain;
@@ -103,14 +88,14 @@ TEST(PanelBindings, WidgetStatesFollowTheParameters) {
         std::uint16_t steps;
     };
     const Case cases[] = {
-        {9, param::STEREO, tallowin::STEREO_MONO, 0.0f, 0.0f, 3},      // frame 0
-        {9, param::STEREO, tallowin::STEREO_SEPARATE, 0.5f, 0.0f, 3},  // frame 1
-        {9, param::STEREO, tallowin::STEREO_LINKED, 1.0f, 0.0f, 3},    // frame 2
-        {8, param::CRUSH_MODE, 1, 1.0f, 0.0f, 2},
-        {6, param::AUTO_GAIN, 0, 0.0f, 0.0f, 2},
-        {2, param::GAMMA, 0, 0.5f, 0.5f, 0},  // Bipolar: the arc starts at the centre
-        {3, param::BIT_DEPTH, 4, 0.5f, 0.0f, 0},
-        {5, param::MIX, 50, 0.5f, 0.0f, 0},
+        {ctl::STEREO, param::STEREO, tallowin::STEREO_MONO, 0.0f, 0.0f, 3},      // frame 0
+        {ctl::STEREO, param::STEREO, tallowin::STEREO_SEPARATE, 0.5f, 0.0f, 3},  // frame 1
+        {ctl::STEREO, param::STEREO, tallowin::STEREO_LINKED, 1.0f, 0.0f, 3},    // frame 2
+        {ctl::CRUSH_MODE, param::CRUSH_MODE, 1, 1.0f, 0.0f, 2},
+        {ctl::AUTO_GAIN, param::AUTO_GAIN, 0, 0.0f, 0.0f, 2},
+        {ctl::GAMMA, param::GAMMA, 0, 0.5f, 0.5f, 0},  // Bipolar: the arc starts at the centre
+        {ctl::BIT_DEPTH, param::BIT_DEPTH, 4, 0.5f, 0.0f, 0},
+        {ctl::MIX, param::MIX, 50, 0.5f, 0.0f, 0},
     };
     for (const Case& c : cases) {
         Edit(model, Origin::Host).set(c.param, c.value);
@@ -124,22 +109,22 @@ TEST(PanelBindings, WidgetStatesFollowTheParameters) {
 TEST(PanelBindings, GesturesOnThePanelEditTheirParameters) {
     Controller controller = attached();
     Model model(tallowin::PARAMS);
-    controller.handle_control(model, 3, control::DragStart{{}, {650, 92}});
-    controller.handle_control(model, 3, control::DragMove{{}, {0, -100}, {650, -8}});
-    controller.handle_control(model, 3, control::DragEnd{std::nullopt, {}});
+    controller.handle_control(model, ctl::BIT_DEPTH, control::DragStart{{}, {650, 92}});
+    controller.handle_control(model, ctl::BIT_DEPTH, control::DragMove{{}, {0, -100}, {650, -8}});
+    controller.handle_control(model, ctl::BIT_DEPTH, control::DragEnd{std::nullopt, {}});
     EXPECT_NEAR(model.value(param::BIT_DEPTH), 16.0f, 1e-4f) << "100 units up from the middle reach the top";
 
-    controller.handle_control(model, 9, control::Press{{}, {1100, 113}, Button::Left});
-    controller.handle_control(model, 9, control::Click{{}, 1});
+    controller.handle_control(model, ctl::STEREO, control::Press{{}, {1100, 113}, Button::Left});
+    controller.handle_control(model, ctl::STEREO, control::Click{{}, 1});
     EXPECT_EQ(model.value(param::STEREO), tallowin::STEREO_MONO) << "the lever's foot is its first label";
 
-    controller.handle_control(model, 6, control::Click{{}, 1});
+    controller.handle_control(model, ctl::AUTO_GAIN, control::Click{{}, 1});
     EXPECT_EQ(model.value(param::AUTO_GAIN), 1.0f);
-    EXPECT_TRUE(controller.binding(0).display(model).dimmed) << "gain greys while the automatic gain works";
+    EXPECT_TRUE(controller.binding(ctl::GAIN).display(model).dimmed) << "gain greys while the automatic gain works";
 
-    controller.handle_control(model, 0, control::Scroll{{}, {0, 1}});
+    controller.handle_control(model, ctl::GAIN, control::Scroll{{}, {0, 1}});
     EXPECT_NEAR(model.value(param::GAIN), 0.2f, 1e-6f) << "a dimmed knob still takes the wheel";
-    controller.handle_control(model, 0, control::Click{{}, 2});
+    controller.handle_control(model, ctl::GAIN, control::Click{{}, 2});
     EXPECT_EQ(model.value(param::GAIN), 0.0f);
     EXPECT_EQ(model.history().done().size(), 5u);
 }
