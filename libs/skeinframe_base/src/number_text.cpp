@@ -1,5 +1,6 @@
 #include "skeinframe_base/number_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,40 @@ bool decimal_grammar(std::string_view s) {
         if (exp_digits == 0) return false;
     }
     return i == s.size();
+}
+
+// The decimal exponent of a number's leading digit (12.3 gives 1, 0.05 gives -2), the written
+// exponent included, saturated far beyond any float; for a text that passed decimal_grammar
+// and is not zero.
+long long decimal_magnitude(std::string_view s) {
+    constexpr long long kFar = 1'000'000'000;
+    long long lead = 0;
+    std::size_t i = 0;
+    bool seen = false;
+    while (i < s.size() && is_digit(s[i])) {
+        if (seen || s[i] != '0') {
+            seen = true;
+            ++lead;
+        }
+        ++i;
+    }
+    long long mag = lead - 1;
+    if (!seen && i < s.size() && s[i] == '.') {
+        ++i;
+        long long zeros = 0;
+        while (i < s.size() && s[i] == '0') ++i, ++zeros;
+        mag = -zeros - 1;
+    }
+    const auto e = s.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        std::size_t k = e + 1;
+        const bool neg = k < s.size() && s[k] == '-';
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        long long exp = 0;
+        for (; k < s.size(); ++k) exp = std::min(kFar, exp * 10 + (s[k] - '0'));
+        mag += neg ? -exp : exp;
+    }
+    return std::clamp(mag, -kFar, kFar);
 }
 
 }  // namespace
@@ -81,10 +116,7 @@ std::optional<float> parse_f32(std::string_view s) {
         if (r.ec == std::errc{}) {
             v = static_cast<float>(d);
         } else {
-            // Beyond double too: the exponent's sign tells which way.
-            const auto e = body.find_first_of("eE");
-            const bool tiny = e != std::string_view::npos && e + 1 < body.size() && body[e + 1] == '-';
-            v = tiny ? 0.0f : std::numeric_limits<float>::infinity();
+            v = decimal_magnitude(body) > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
         }
     } else if (ec != std::errc{} || ptr != body.data() + body.size()) {
         return std::nullopt;

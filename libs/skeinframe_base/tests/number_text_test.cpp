@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace text = skeinframe::text;
 
@@ -47,6 +48,15 @@ TEST(NumberText, ParseGrammar) {
         {"infin", std::nullopt}, {"+-1", std::nullopt}, {"e5", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(text::parse_f32(c.in), c.want) << '"' << c.in << '"';
+    // Beyond the double range the magnitude decides, not the exponent's sign alone.
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::string huge = "1" + std::string(400, '0');
+    EXPECT_EQ(text::parse_f32(tiny), 0.0f);
+    EXPECT_EQ(text::parse_f32("-" + tiny), -0.0f);
+    EXPECT_EQ(text::parse_f32(huge), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(text::parse_f32(huge + "e-390"), 1e10f);
+    EXPECT_EQ(text::parse_f32(tiny + "e500"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(text::parse_f32("1e-99999999999999999999"), 0.0f);
     auto n = text::parse_f32("NaN");
     ASSERT_TRUE(n);
     EXPECT_TRUE(std::isnan(*n));
