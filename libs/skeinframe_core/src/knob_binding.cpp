@@ -1,16 +1,9 @@
 #include "skeinframe_core/knob_binding.hpp"
 
-#include "skeinframe_base/numeric.hpp"
 #include "skeinframe_core/binding_checks.hpp"
+#include "drag_position.hpp"
 
 namespace skeinframe {
-
-namespace {
-
-// The drag position limited to 0..1; a move that makes no number keeps the old position.
-float position_clamp(float p, float old) { return p != p ? old : num::max_nan(num::min_nan(p, 1.0f), 0.0f); }
-
-}  // namespace
 
 void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
     if (const auto* click = std::get_if<control::Click>(&event)) {
@@ -22,7 +15,7 @@ void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
     } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
         if (!dragging) return;
         const float k = move->modifiers.shift ? fine : 1.0f;
-        position = position_clamp(position - move->delta.y / drag * k, position);
+        position = drag_position(position - move->delta.y / drag * k, position);
         edit.set_normalized(param, position);
     } else if (std::get_if<control::DragEnd>(&event)) {
         if (!dragging) return;

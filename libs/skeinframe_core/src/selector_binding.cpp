@@ -4,17 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "skeinframe_base/numeric.hpp"
 #include "skeinframe_core/binding_checks.hpp"
+#include "drag_position.hpp"
 
 namespace skeinframe {
-
-namespace {
-
-// The drag position limited to 0..1; a move that makes no number keeps the old position.
-float position_clamp(float p, float old) { return p != p ? old : num::max_nan(num::min_nan(p, 1.0f), 0.0f); }
-
-}  // namespace
 
 void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
     if (const auto* press = std::get_if<control::Press>(&event)) {
@@ -38,7 +31,7 @@ void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
         dragging = true;
     } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
         if (!dragging || !geometry) return;
-        position = position_clamp(position - move->delta.y / geometry->travel(), position);
+        position = drag_position(position - move->delta.y / geometry->travel(), position);
         edit.set_normalized(param, position);
     } else if (std::get_if<control::DragEnd>(&event)) {
         if (!dragging) return;
