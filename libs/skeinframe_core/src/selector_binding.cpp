@@ -1,6 +1,7 @@
 #include "skeinframe_core/selector_binding.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -12,7 +13,8 @@ namespace skeinframe {
 void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
     if (const auto* press = std::get_if<control::Press>(&event)) {
         if (press->button != Button::Left) return;
-        pending = geometry.has_value();
+        // A press at no number (a broken pointer position) sets no target.
+        pending = geometry.has_value() && !std::isnan(press->position.y);
         if (pending) pending_value = geometry->value_at(press->position.y);
     } else if (const auto* click = std::get_if<control::Click>(&event)) {
         if (click->modifiers.shortcut) {

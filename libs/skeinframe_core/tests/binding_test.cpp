@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +130,8 @@ TEST(Bindings, GesturesBecomeUiEditsAndUndoSteps) {
          1, {gb(MODE), chg(MODE, 1), ge(MODE)}, 1},
         {"lever pressed on the current position opens an empty gesture", Lever, MODE, 2, {press(70), click()}, 2,
          {gb(MODE), ge(MODE)}, 0},
+        {"lever pressed at no number sets no target", Lever, MODE, 1,
+         {press(std::numeric_limits<float>::quiet_NaN()), release(0), click()}, 1, {}, 0},
         {"lever ignores a right-button press", Lever, MODE, 1,
          {press(72, Button::Right), release(72, Button::Right), click()}, 1, {}, 0},
         {"lever press then drag moves from the drag start, not the press", Lever, MODE, 0,
