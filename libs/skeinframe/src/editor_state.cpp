@@ -260,7 +260,9 @@ bool EditorState::match_level(std::size_t slot, ParamIndex param, float target_d
     const auto& [first, second] = live_.engine_peaks[slot];
     const float peak = std::isnan(first) ? second : std::fmax(first, second);
     if (std::isnan(peak) || peak <= 0.001f || param >= model_.specs().size()) return false;
-    const float value = model_.specs()[param].clamp(std::pow(10.0f, target_db / 20.0f) / peak);
+    const float gain = std::pow(10.0f, target_db / 20.0f) / peak;
+    if (std::isnan(gain)) return false;  // no target level, or an endless peak against an endless target
+    const float value = model_.specs()[param].clamp(gain);
     edit([&](Edit& e) {
         e.begin(param);
         e.set(param, value);

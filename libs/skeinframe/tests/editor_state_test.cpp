@@ -22,6 +22,7 @@ using fixture::TONE;
 
 using Tag = EngineEvent::Tag;
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float INF = std::numeric_limits<float>::infinity();
 
 // ---- construction ----
 
@@ -394,6 +395,7 @@ TEST(EditorStateLive, MatchLevelSetsTheGainAsOneUndoStep) {
         ParamIndex param;
         bool answer;
         float level;
+        float target = 0.0f;  // dB
     };
     const Case cases[] = {
         {2, {0.25f, NaN}, LEVEL, true, 4.0f},       // 10^(0/20) / 0.25
@@ -404,12 +406,15 @@ TEST(EditorStateLive, MatchLevelSetsTheGainAsOneUndoStep) {
         {4, {0.5f, 0.5f}, LEVEL, false, 2.0f},
         {2, {0.5f, 0.5f}, 9, false, 2.0f},
         {2, {0.01f, 0.01f}, LEVEL, true, 10.0f},    // clamped
+        {2, {0.5f, 0.5f}, LEVEL, false, 2.0f, NaN},  // a target that is not a number
+        {2, {INF, 0.5f}, LEVEL, false, 2.0f, INF},   // inf / inf makes no gain
+        {2, {INF, 0.5f}, LEVEL, true, 0.0f},         // a peak beyond any: the gain's minimum
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         Editor e;
         if (cases[i].slot < e.state.live().engine_peaks.size()) e.state.live().engine_peaks[cases[i].slot] = cases[i].peaks;
         e.take_events();
-        EXPECT_EQ(e.state.match_level(cases[i].slot, cases[i].param, 0.0f), cases[i].answer) << "case " << i;
+        EXPECT_EQ(e.state.match_level(cases[i].slot, cases[i].param, cases[i].target), cases[i].answer) << "case " << i;
         EXPECT_EQ(e.state.model().value(LEVEL), cases[i].level) << "case " << i;
         EXPECT_EQ(e.state.model().history().done().size(), cases[i].answer ? 1u : 0u) << "case " << i;
         EXPECT_EQ(e.take_events().empty(), !cases[i].answer) << "case " << i;

@@ -195,7 +195,7 @@ public:
     void set_meter_source(ControlId control, MeterSource source);
     /// Sets a gain parameter so that an engine meter slot's recent peak reaches `target_db`, as
     /// one gesture of origin Ui; false (nothing changed) for a slot above 3, a peak that is not a
-    /// number or at most 0.001, or a parameter outside the table.
+    /// number or at most 0.001, a parameter outside the table, or a gain that is not a number.
     bool match_level(std::size_t slot, ParamIndex param, float target_db);
 
     // ---- preset session (preset_session.cpp) ----
