@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe/preset_io.hpp"
@@ -34,24 +37,40 @@ std::string os_error(int err) {
     return std::generic_category().message(err) + " (os error " + std::to_string(err) + ")";
 }
 
-// A whole file as UTF-8 text, or the reason it could not be read.
+// A whole regular file (links followed) as UTF-8 text, or the reason it could not be read. A
+// pipe or a device dropped under a preset's name is refused: opening it doesn't wait for a
+// writer, and nothing endless is read on the host's main thread.
 Result<std::string> read_text_file(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return fail(os_error(errno));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return fail(os_error(errno));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(os_error(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? os_error(EISDIR) : std::string("it is not a file"));
+    }
     std::string bytes;
     char buffer[8192];
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        bytes.append(buffer, n);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return fail(os_error(err));
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
         if (bytes.size() > MAX_DROPPED_FILE) {
-            std::fclose(f);
+            ::close(fd);
             return fail("the file is too large to be a preset");
         }
-        if (n < sizeof buffer) break;
     }
-    const int err = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (err != 0) return fail(os_error(err));
+    ::close(fd);
     if (!is_utf8(bytes)) return fail("stream did not contain valid UTF-8");
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "skeinframe/editor_state.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -339,6 +340,20 @@ TEST_F(DropFiles, AnUnreadableFileLeavesTheReasonAsTheNotice) {
     EXPECT_EQ(e.state.session().notice, "Couldn't import: No such file or directory (os error 2)");
     EXPECT_TRUE(e.state.import_drop(DropPayload::files({file("bytes.preset", "name = \xff\n")})));
     EXPECT_EQ(e.state.session().notice, "Couldn't import: stream did not contain valid UTF-8");
+    std::filesystem::create_directories(dir / "folder.preset");
+    EXPECT_TRUE(e.state.import_drop(DropPayload::files({dir / "folder.preset"})));
+    EXPECT_EQ(e.state.session().notice, "Couldn't import: Is a directory (os error 21)");
+}
+
+TEST_F(DropFiles, APipeUnderAPresetsNameIsRefusedWithoutWaitingForAWriter) {
+    const auto pipe = dir / "pipe.preset";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Editor e;
+    EXPECT_TRUE(e.state.import_drop(DropPayload::files({pipe})));
+    EXPECT_EQ(e.state.session().notice, "Couldn't import: it is not a file");
+    EXPECT_EQ(e.state.model().value(LEVEL), 2.0f);
+    std::filesystem::remove(pipe);
 }
 
 // ---- random presets ----
