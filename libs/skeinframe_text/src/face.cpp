@@ -1,24 +1,13 @@
 #include "skeinframe_text/face.hpp"
 
-#include <charconv>
-
 #include "skeinframe_base/fatal.hpp"
+#include "skeinframe_base/number_text.hpp"
 
 namespace skeinframe {
 
-namespace {
-
-std::string decimal(std::uint32_t v) {
-    char buf[16];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, end);
-}
-
-}  // namespace
-
-Face Face::make(std::span<const std::uint8_t> font, std::uint32_t id) {
-    auto parsed = font::Font::parse(font);
-    if (!parsed) fatal("embedded font " + decimal(id) + " won't parse: " + parsed.error().message);
+Face Face::make(std::span<const std::uint8_t> bytes, std::uint32_t id) {
+    auto parsed = font::Font::parse(bytes);
+    if (!parsed) fatal("embedded font " + text::fixed(id, 0) + " won't parse: " + parsed.error().message);
     return Face(std::move(parsed).value(), id);
 }
 
@@ -29,6 +18,6 @@ LineMetrics Face::line_metrics(float size) const {
     return {float(m->ascender) * size / em, float(m->descender) * size / em};
 }
 
-std::string debug_text(const Face& face) { return "Face { id: " + decimal(face.id()) + ", .. }"; }
+std::string debug_text(const Face& face) { return "Face { id: " + text::fixed(face.id(), 0) + ", .. }"; }
 
 }  // namespace skeinframe

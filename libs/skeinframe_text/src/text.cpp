@@ -1,11 +1,11 @@
 #include "skeinframe_text/text.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "../../skeinframe_core/src/utf8_scalars.hpp"
 #include "blend.hpp"
+#include "skeinframe_base/number_text.hpp"
 #include "skeinframe_base/numeric.hpp"
 
 namespace skeinframe {
@@ -120,10 +120,6 @@ float Text::draw_clipped(raster::Pixmap& pixmap, std::string_view text, const Te
     return (pen - tx) / sx;
 }
 
-std::string debug_text(const Text& text) {
-    char buf[24];
-    const auto end = std::to_chars(buf, buf + sizeof buf, text.cached()).ptr;
-    return "Text { cached: " + std::string(buf, end) + " }";
-}
+std::string debug_text(const Text& t) { return "Text { cached: " + text::fixed(double(t.cached()), 0) + " }"; }
 
 }  // namespace skeinframe

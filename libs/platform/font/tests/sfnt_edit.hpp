@@ -31,6 +31,16 @@ inline void put_u32(Bytes& out, std::uint32_t v) {
     put_u16(out, v & 0xFFFF);
 }
 
+/// The binary-search fields of a table of n entries of `unit` bytes: search range, entry
+/// selector, range shift.
+inline void put_search_fields(Bytes& out, std::uint16_t n, std::uint16_t unit) {
+    std::uint16_t pow2 = 1, log2 = 0;
+    while (pow2 * 2 <= n) pow2 *= 2, ++log2;
+    put_u16(out, pow2 * unit);
+    put_u16(out, log2);
+    put_u16(out, n * unit - pow2 * unit);
+}
+
 /// The file's tables by tag.
 inline std::map<std::string, Bytes> tables(std::span<const std::uint8_t> font) {
     std::map<std::string, Bytes> out;
@@ -47,14 +57,10 @@ inline std::map<std::string, Bytes> tables(std::span<const std::uint8_t> font) {
 /// An sfnt file of TrueType outlines holding exactly these tables.
 inline Bytes assemble(const std::map<std::string, Bytes>& tables) {
     const auto n = std::uint16_t(tables.size());
-    std::uint16_t pow2 = 1, log2 = 0;
-    while (pow2 * 2 <= n) pow2 *= 2, ++log2;
     Bytes out;
     put_u32(out, 0x00010000);
     put_u16(out, n);
-    put_u16(out, pow2 * 16);
-    put_u16(out, log2);
-    put_u16(out, n * 16 - pow2 * 16);
+    put_search_fields(out, n, 16);
     std::uint32_t offset = 12 + 16 * std::uint32_t(n);
     for (const auto& [tag, data] : tables) {
         std::uint32_t sum = 0;
@@ -89,8 +95,6 @@ inline Bytes kern_table(std::vector<KernPair> pairs) {
         return (std::uint32_t(a.left) << 16 | a.right) < (std::uint32_t(b.left) << 16 | b.right);
     });
     const auto n = std::uint16_t(pairs.size());
-    std::uint16_t pow2 = 1, log2 = 0;
-    while (pow2 * 2 <= n) pow2 *= 2, ++log2;
     Bytes out;
     put_u16(out, 0);  // version
     put_u16(out, 1);  // subtables
@@ -98,9 +102,7 @@ inline Bytes kern_table(std::vector<KernPair> pairs) {
     put_u16(out, 14 + 6 * n);
     put_u16(out, 0x0001);  // horizontal, format 0
     put_u16(out, n);
-    put_u16(out, pow2 * 6);
-    put_u16(out, log2);
-    put_u16(out, n * 6 - pow2 * 6);
+    put_search_fields(out, n, 6);
     for (const KernPair& p : pairs) {
         put_u16(out, p.left);
         put_u16(out, p.right);

@@ -20,9 +20,9 @@ struct LineMetrics {
 /// One parsed font. Immutable once made; belongs to one thread. Move-only.
 class Face {
 public:
-    /// Parses the font bytes (collection index 0). Fonts are built into the program, so one that
+    /// Parses the font file's bytes (collection index 0). Fonts are built into the program, so one that
     /// does not parse stops it with "embedded font {id} won't parse: {reason}".
-    static Face make(std::span<const std::uint8_t> font, std::uint32_t id);
+    static Face make(std::span<const std::uint8_t> bytes, std::uint32_t id);
 
     /// Chosen by the caller; the editor's face is 0.
     std::uint32_t id() const { return id_; }
