@@ -98,13 +98,13 @@ struct Font::Impl {
         return FT_Err_Ok;
     }
 
-    // The advance in pixels at a 26.6 size, from the advance width in font units, so that
-    // neither FreeType's 26.6 metrics nor its 16.16 linear advance round it.
-    float advance(std::uint32_t glyph, FT_F26Dot6 s) const {
+    // The advance in pixels at a size in whole 1/64 pixels, from the advance width in font units,
+    // so that neither FreeType's 26.6 metrics nor its 16.16 linear advance round it.
+    float advance(std::uint32_t glyph, double sixty_fourths) const {
         if (glyph >= std::uint32_t(face->num_glyphs)) return 0.0f;
         FT_Fixed units = 0;
         if (FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &units) != FT_Err_Ok) return 0.0f;
-        return float(double(units) * (double(s) / 64.0) / double(face->units_per_EM));
+        return float(double(units) * (sixty_fourths / 64.0) / double(face->units_per_EM));
     }
 };
 
@@ -155,9 +155,9 @@ std::int32_t Font::kerning(std::uint32_t left, std::uint32_t right) const {
 }
 
 float Font::advance(std::uint32_t glyph, float pixel_size) const {
-    if (!(pixel_size >= 0.0f)) return 0.0f;
-    // Beyond what can be rasterised the size still counts to 1/64 pixel.
-    return impl_->advance(glyph, FT_F26Dot6(std::round(double(pixel_size) * 64.0)));
+    if (!(pixel_size >= 0.0f) || !std::isfinite(pixel_size)) return 0.0f;
+    // Beyond what can be rasterised the size still counts in 1/64 pixels.
+    return impl_->advance(glyph, std::round(double(pixel_size) * 64.0));
 }
 
 Result<Glyph> Font::rasterize(std::uint32_t glyph, float pixel_size) const {
@@ -165,7 +165,7 @@ Result<Glyph> Font::rasterize(std::uint32_t glyph, float pixel_size) const {
     if (!size) return fail("pixel size outside 0 to 1024");
     if (glyph >= glyph_count()) return fail("no such glyph in the font");
     Glyph out;
-    out.metrics.advance = impl_->advance(glyph, *size);
+    out.metrics.advance = impl_->advance(glyph, double(*size));
     if (*size == 0) return out;
 
     if (const FT_Error e = impl_->set_size(*size)) return glyph_failure(e);

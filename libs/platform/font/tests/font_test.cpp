@@ -92,7 +92,8 @@ TEST(Font, AdvancesAreTheFontUnitsScaledWithoutRounding) {
         float advance;
     } cases[] = {
         {11, 7.59f}, {11.25f, 7.7625f}, {22, 15.18f}, {0.25f, 0.1725f}, {0, 0}, {1.0f / 256, 0}, {-3, 0},
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {4096, 2826.24f},
+        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0}, {4096, 2826.24f},
+        {1e30f, 6.9e29f},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(f.advance(a, c.size), c.advance) << c.size;

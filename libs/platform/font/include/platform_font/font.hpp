@@ -66,7 +66,7 @@ public:
     /// The kerning of a glyph pair in font units; 0 without a table or an entry for the pair.
     std::int32_t kerning(std::uint32_t left, std::uint32_t right) const;
     /// The glyph's advance at the pixel size (advance width × size / units per em), unrounded;
-    /// 0 for a size that is negative, NaN or below 1/128 pixel, or a glyph beyond the font.
+    /// 0 for a size that is negative, not finite or below 1/128 pixel, or a glyph beyond the font.
     float advance(std::uint32_t glyph, float pixel_size) const;
     /// The glyph's coverage and metrics at the pixel size, from its unhinted outline. A size
     /// that rounds to 0 gives an empty bitmap; one above MAX_PIXEL_SIZE, negative or NaN fails.
