@@ -197,6 +197,10 @@ void FakePortal::run(std::string address) {
     bool vanish = false;
     while (!stop_ && !vanish && dbus_connection_get_is_connected(c)) {
         dbus_connection_read_write(c, 5);
+        if (release_.exchange(false)) {
+            for (const auto& [path, caller] : held_) send(c, response(path, caller, 1, {}));
+            held_.clear();
+        }
         while (DBusMessage* m = dbus_connection_pop_message(c)) {
             if (dbus_message_is_method_call(m, FILE_CHOOSER, "OpenFile") ||
                 dbus_message_is_method_call(m, FILE_CHOOSER, "SaveFile")) {
@@ -227,7 +231,7 @@ void FakePortal::run(std::string address) {
                         case Reply::OldHandle: send(c, response(path, call.sender, 0, uri)); break;
                         case Reply::Cancel: send(c, response(path, call.sender, 1, {})); break;
                         case Reply::Vanish: vanish = true; break;
-                        case Reply::Hold:
+                        case Reply::Hold: held_.emplace_back(path, call.sender); break;
                         case Reply::Refuse: break;
                     }
                 }

@@ -19,7 +19,7 @@ std::string script(const std::filesystem::path& dir) {
            "  choose) cat '" + d + "/answer'; printf '\\n'; exit 0 ;;\n"
            "  cancel) exit 1 ;;\n"
            "  break) exit 255 ;;\n"
-           "  hold) exec sleep 600 ;;\n"
+           "  hold) while [ ! -e '" + d + "/release' ]; do sleep 0.01; done; exit 1 ;;\n"
            "esac\n"
            "exit 3\n";
 }
@@ -38,7 +38,11 @@ FakeZenity::FakeZenity() {
     path_.emplace("PATH", dir_.path().native() + ":" + (old ? old : "/usr/bin:/bin"));
 }
 
+void FakeZenity::release() { write_file(dir_.path() / "release", ""); }
+
 void FakeZenity::set_mode(Mode mode, const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(dir_.path() / "release", ec);
     static constexpr const char* names[] = {"choose", "cancel", "break", "hold"};
     write_file(dir_.path() / "mode", names[static_cast<int>(mode)]);
     write_file(dir_.path() / "answer", path.native());

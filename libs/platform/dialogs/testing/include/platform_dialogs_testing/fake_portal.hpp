@@ -33,7 +33,7 @@ public:
     enum class Reply : std::uint8_t {
         Choose,     ///< Response 0 with the URI
         Cancel,     ///< Response 1
-        Hold,       ///< no Response: the dialog stays open until closed
+        Hold,       ///< no Response until release(), then Response 1
         Refuse,     ///< an error instead of a request handle
         Vanish,     ///< hands out the request, then leaves the bus
         OldHandle,  ///< hands out a handle path of its own and responds there (older portals)
@@ -52,6 +52,8 @@ public:
     /// How the following calls are answered.
     void set_reply(Reply reply, std::string uri = {});
     std::vector<PortalCall> calls() const;
+    /// Answers the held requests as cancelled.
+    void release() { release_ = true; }
     /// The object paths on which Request.Close was called.
     std::vector<std::string> closed() const;
     /// Waits (up to seconds) until Close has been called on some path.
@@ -65,6 +67,8 @@ private:
     std::string uri_;
     std::vector<PortalCall> calls_;
     std::vector<std::string> closed_;
+    std::vector<std::pair<std::string, std::string>> held_;  // (path, caller); portal thread only
+    std::atomic<bool> release_{false};
     std::atomic<bool> stop_{false};
     std::atomic<int> ready_{0};  // 1 owning the name, -1 failed
     std::thread thread_;

@@ -19,7 +19,7 @@ public:
         Choose,  ///< prints the path and a newline, exits 0
         Cancel,  ///< exits 1, as zenity's Cancel does
         Break,   ///< exits 255, as zenity does on an error of its own
-        Hold,    ///< keeps running (as `sleep`) until killed
+        Hold,    ///< keeps running until release(), then exits 1
     };
 
     /// Puts the script first on PATH, before the PATH there was.
@@ -29,6 +29,8 @@ public:
 
     /// How the following runs answer; Choose prints `path`'s bytes.
     void set_mode(Mode mode, const std::filesystem::path& path = {});
+    /// Lets a holding run end as cancelled.
+    void release();
     /// The arguments of the last run, one entry each; none before the first run.
     std::optional<std::vector<std::string>> arguments() const;
     /// The process id of the last run; waits (up to seconds) for it to start.
