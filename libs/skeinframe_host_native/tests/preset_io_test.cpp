@@ -99,6 +99,16 @@ protected:
         return "";
     }
 
+    // Waits until the dialog the test started has been shown.
+    void wait_shown() const {
+        if (!portal) {
+            EXPECT_TRUE(zenity.pid());
+            return;
+        }
+        for (int i = 0; i < 5000 && portal->calls().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_FALSE(portal->calls().empty());
+    }
+
     // The events take_event gives, tick after tick, until no dialog is open.
     static Events settle(NativePresetIo& io) {
         Events out;
@@ -181,6 +191,8 @@ TEST_P(PresetIoTest, RequestWhileADialogIsOpenIsDropped) {
     io.export_text("Other.preset", "other");
     EXPECT_EQ(io.take_event(), std::nullopt);
     EXPECT_EQ(io.debug_text(), "NativePresetIo { open: true, events: 0, .. }");
+    wait_shown();
+    // Time for a wrongly opened second dialog to show itself.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(last_dialog(), "Export Preset | Preset | *.preset <- Fat Bass.preset") << "only the first one opened";
 

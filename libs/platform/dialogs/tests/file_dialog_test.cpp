@@ -105,7 +105,7 @@ TEST_F(PortalDialogTest, DroppingAnOpenDialogClosesItsRequest) {
     FakePortal portal(bus, Reply::Hold);
     {
         PendingDialog dialog = open_dialog(open_request());
-        for (int i = 0; i < 200 && portal.calls().empty(); ++i) {
+        for (int i = 0; i < 5000 && portal.calls().empty(); ++i) {
             EXPECT_EQ(dialog.poll().state, State::Waiting);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

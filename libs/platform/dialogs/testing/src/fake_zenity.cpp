@@ -13,8 +13,8 @@ namespace {
 std::string script(const std::filesystem::path& dir) {
     const std::string d = dir.native();
     return "#!/bin/sh\n"
+           "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + d + "/args.tmp' && mv '" + d + "/args.tmp' '" + d + "/args'\n"
            "echo $$ > '" + d + "/pid.tmp' && mv '" + d + "/pid.tmp' '" + d + "/pid'\n"
-           "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + d + "/args'\n"
            "case \"$(cat '" + d + "/mode')\" in\n"
            "  choose) cat '" + d + "/answer'; printf '\\n'; exit 0 ;;\n"
            "  cancel) exit 1 ;;\n"
@@ -42,7 +42,7 @@ void FakeZenity::release() { write_file(dir_.path() / "release", ""); }
 
 void FakeZenity::set_mode(Mode mode, const std::filesystem::path& path) {
     std::error_code ec;
-    std::filesystem::remove(dir_.path() / "release", ec);
+    for (const char* stale : {"release", "pid", "args"}) std::filesystem::remove(dir_.path() / stale, ec);
     static constexpr const char* names[] = {"choose", "cancel", "break", "hold"};
     write_file(dir_.path() / "mode", names[static_cast<int>(mode)]);
     write_file(dir_.path() / "answer", path.native());

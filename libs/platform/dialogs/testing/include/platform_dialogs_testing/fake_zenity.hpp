@@ -27,13 +27,14 @@ public:
     FakeZenity(const FakeZenity&) = delete;
     FakeZenity& operator=(const FakeZenity&) = delete;
 
-    /// How the following runs answer; Choose prints `path`'s bytes.
+    /// How the following runs answer; Choose prints `path`'s bytes. Forgets the last run.
     void set_mode(Mode mode, const std::filesystem::path& path = {});
     /// Lets a holding run end as cancelled.
     void release();
     /// The arguments of the last run, one entry each; none before the first run.
     std::optional<std::vector<std::string>> arguments() const;
-    /// The process id of the last run; waits (up to seconds) for it to start.
+    /// The process id of the last run, known once its arguments are; waits (up to seconds)
+    /// for it to start.
     std::optional<pid_t> pid() const;
 
 private:
