@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -110,7 +111,7 @@ ZenityDialog::~ZenityDialog() {
     if (out_ >= 0) ::close(out_);
 }
 
-bool ZenityDialog::drain() {
+void ZenityDialog::drain() {
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(out_, buffer, sizeof buffer);
@@ -119,9 +120,8 @@ bool ZenityDialog::drain() {
             printed_.append(buffer, std::min(room, static_cast<std::size_t>(n)));
             continue;
         }
-        if (n == 0) return false;
-        if (errno == EINTR) continue;
-        return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n < 0 && errno == EINTR) continue;
+        return;  // the end, nothing more yet, or an error: the exit status tells the rest
     }
 }
 

@@ -32,8 +32,8 @@ public:
 
 private:
     ZenityDialog(pid_t pid, int out) : pid_(pid), out_(out) {}
-    /// Reads what zenity has written so far; false once its end of the pipe is closed.
-    bool drain();
+    /// Reads what zenity has written so far, without waiting for more.
+    void drain();
 
     pid_t pid_ = -1;  // -1 once reaped
     int out_ = -1;    // read end of zenity's standard output, non-blocking
