@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libfreetype-dev
   libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxcb-cursor-dev libxkbcommon-dev libxkbcommon-x11-dev
   libdbus-1-dev libicu-dev
+  dbus-daemon
   python3 python3-cairo
   dpf-source
   xvfb xauth zenity
