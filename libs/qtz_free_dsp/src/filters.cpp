@@ -18,24 +18,42 @@ F limited_cutoff(F cutoff, F share, F sample_rate) noexcept {
     return skeinframe::num::clamp_checked(std::isnan(cutoff) ? F(1) : cutoff, F(1), share * sample_rate);
 }
 
+// The coefficients of one section from its prewarped gain and damping.
+template <class F>
+void coefficients(F g, F k, F& a1, F& a2, F& a3) noexcept {
+    a1 = F(1) / ((k + g) * g + F(1));
+    a2 = g * a1;
+    a3 = g * a2;
+}
+
+template <class F>
+struct LowBand {
+    F low, band;
+};
+
+// One sample of the trapezoidal state-variable filter.
+template <class F>
+LowBand<F> step(F& s1, F& s2, F a1, F a2, F a3, F x) noexcept {
+    const F v3 = x - s2;
+    const F v1 = a1 * s1 + a2 * v3;
+    const F v2 = s2 + a2 * s1 + a3 * v3;
+    s1 = F(2) * v1 - s1;
+    s2 = F(2) * v2 - s2;
+    return {v2, v1};
+}
+
 }  // namespace
 
 void Section::tune(float cutoff, float damping, float sample_rate) noexcept {
     const float f = limited_cutoff(cutoff, 0.49f, sample_rate);
     const float g = std::tan(3.1415927f * f / sample_rate);
     k = damping;
-    a1 = 1.0f / ((k + g) * g + 1.0f);
-    a2 = g * a1;
-    a3 = g * a2;
+    coefficients(g, k, a1, a2, a3);
 }
 
 SvfOut Section::process(float x) noexcept {
-    const float v3 = x - s2;
-    const float v1 = a1 * s1 + a2 * v3;
-    const float v2 = s2 + a2 * s1 + a3 * v3;
-    s1 = 2.0f * v1 - s1;
-    s2 = 2.0f * v2 - s2;
-    return {v2, v1, x - k * v1 - v2};
+    const LowBand<float> o = step(s1, s2, a1, a2, a3, x);
+    return {o.low, o.band, x - k * o.band - o.low};
 }
 
 Svf Svf::make(float cutoff, float q, float sample_rate) noexcept {
@@ -99,9 +117,7 @@ void Resonator::set(double f, double damping) noexcept {
     frequency = limited_cutoff(f, 0.45, sample_rate);
     g = std::tan(std::numbers::pi * frequency / sample_rate);
     k = damping;
-    a1 = 1.0 / ((k + g) * g + 1.0);
-    a2 = g * a1;
-    a3 = g * a2;
+    coefficients(g, k, a1, a2, a3);
 }
 
 void Resonator::clear() noexcept {
@@ -109,14 +125,7 @@ void Resonator::clear() noexcept {
     s2 = 0.0;
 }
 
-double Resonator::process(double x) noexcept {
-    const double v3 = x - s2;
-    const double v1 = a1 * s1 + a2 * v3;
-    const double v2 = s2 + a2 * s1 + a3 * v3;
-    s1 = 2.0 * v1 - s1;
-    s2 = 2.0 * v2 - s2;
-    return v1;
-}
+double Resonator::process(double x) noexcept { return step(s1, s2, a1, a2, a3, x).band; }
 
 double Resonator::energy() const noexcept { return (s1 * s1 + s2 * s2) / (g * g + 1.0); }
 
