@@ -43,6 +43,8 @@ protected:
         DisplayTest::SetUp();
         if (IsSkipped()) return;
         const float zoom = GetParam();
+        // The pointer waits outside, so that the new window sees no crossing.
+        display->move_pointer(390, 290);
         window::WindowSettings settings;
         // A 200 × 100 panel at the zoom.
         settings.size = {200.0 * zoom, 100.0 * zoom};
@@ -55,10 +57,6 @@ protected:
         });
         ASSERT_TRUE(opened) << opened.error().message;
         win.emplace(std::move(*opened));
-        // Start with the pointer outside the window.
-        display->move_pointer(390, 290);
-        pump_until(*win, [] { return false; }, {}, std::chrono::milliseconds(5));
-        seen->raw.clear();
     }
 
     // Pumps until `count` more raw events came; answers the new ones.

@@ -99,15 +99,10 @@ void save_png(const std::vector<std::uint32_t>& words, const std::string& name) 
     std::ofstream(out / name, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
 }
 
-class PresentWindow : public window::testkit::DisplayTest, public ::testing::WithParamInterface<bool> {
+class PresentWindow : public window::testkit::SharedMemoryDisplayTest {
 protected:
     void SetUp() override {
-        if (GetParam()) {
-            ::unsetenv("SKEINFRAME_NO_SHM");
-        } else {
-            ::setenv("SKEINFRAME_NO_SHM", "1", 1);
-        }
-        DisplayTest::SetUp();
+        SharedMemoryDisplayTest::SetUp();
         if (IsSkipped()) return;
         window::WindowSettings settings;
         settings.size = {W, H};
@@ -126,7 +121,6 @@ protected:
         ASSERT_TRUE(opened) << opened.error().message;
         win.emplace(std::move(*opened));
     }
-    void TearDown() override { ::unsetenv("SKEINFRAME_NO_SHM"); }
 
     // Redraws, and answers what the window then shows.
     std::vector<std::uint32_t> redraw_and_read() {
@@ -170,8 +164,7 @@ TEST_P(PresentWindow, PresentingTheDamagedRectanglesShowsWhatTheWholeFrameWould)
     save_png(partial, GetParam() ? "present_window_damaged_shm.png" : "present_window_damaged_put_image.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedMemory, PresentWindow, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Shm" : "PutImage"; });
+INSTANTIATE_TEST_SUITE_P(SharedMemory, PresentWindow, ::testing::Bool(), PresentWindow::path_name);
 
 }  // namespace
 }  // namespace skeinframe::present

@@ -218,6 +218,17 @@ void DragSource::process() {
     }
 }
 
+void SharedMemoryDisplayTest::SetUp() {
+    if (GetParam()) {
+        ::unsetenv("SKEINFRAME_NO_SHM");
+    } else {
+        ::setenv("SKEINFRAME_NO_SHM", "1", 1);
+    }
+    DisplayTest::SetUp();
+}
+
+void SharedMemoryDisplayTest::TearDown() { ::unsetenv("SKEINFRAME_NO_SHM"); }
+
 bool pump_until(Window& window, const std::function<bool()>& done, const std::function<void()>& also,
                 std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "platform_window/window.hpp"
 #include "platform_window_testing/recording_handler.hpp"
@@ -26,19 +25,13 @@ void paint(BufferView view, std::uint32_t seed) {
 }
 
 // Shared memory on (the default) and off (forced by the environment), for every test below.
-class FrameBufferOnWindow : public testkit::DisplayTest, public ::testing::WithParamInterface<bool> {
+class FrameBufferOnWindow : public testkit::SharedMemoryDisplayTest {
 protected:
     void SetUp() override {
-        if (GetParam()) {
-            ::unsetenv("SKEINFRAME_NO_SHM");
-        } else {
-            ::setenv("SKEINFRAME_NO_SHM", "1", 1);
-        }
-        DisplayTest::SetUp();
+        SharedMemoryDisplayTest::SetUp();
         if (IsSkipped()) return;
         parent = display->make_parent(1920, 1080);
     }
-    void TearDown() override { ::unsetenv("SKEINFRAME_NO_SHM"); }
 
     void open_child(LogicalSize size) {
         WindowSettings settings;
@@ -168,8 +161,7 @@ TEST_P(FrameBufferOnWindow, ABadSizeIsRefused) {
     EXPECT_EQ(buffer->width(), 40u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedMemory, FrameBufferOnWindow, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Shm" : "PutImage"; });
+INSTANTIATE_TEST_SUITE_P(SharedMemory, FrameBufferOnWindow, ::testing::Bool(), FrameBufferOnWindow::path_name);
 
 }  // namespace
 }  // namespace skeinframe::window

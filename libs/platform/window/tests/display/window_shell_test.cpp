@@ -153,12 +153,11 @@ TEST_F(WindowShell, TimersFireFromThePumpUntilTheirHandleIsDropped) {
 }
 
 TEST_F(WindowShell, PointerButtonsAndTheWheelArriveInWindowPixels) {
+    // From outside the child into it: entered, then moved there.
+    display->move_pointer(300, 250);
     auto record = std::make_shared<Record>();
     Window window = open_child(record);
     pump_until(window, [&] { return record->draws > 0; });
-    // From outside the child into it: entered, then moved there.
-    display->move_pointer(300, 250);
-    window.pump();
     record->events.clear();
     display->move_pointer(50, 40);
     ASSERT_TRUE(events_arrive(window, record, 2));

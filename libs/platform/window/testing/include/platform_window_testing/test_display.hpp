@@ -107,6 +107,17 @@ protected:
     std::unique_ptr<TestDisplay> display;
 };
 
+/// Display tests run with MIT-SHM images (parameter true) and with plain ones (false, forced
+/// through SKEINFRAME_NO_SHM); instantiate with ::testing::Bool() and `path_name`.
+class SharedMemoryDisplayTest : public DisplayTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    static std::string path_name(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Shm" : "PutImage"; }
+};
+
 /// Pumps the window (and runs `also`, when given) until `done` holds, for at most `timeout`;
 /// returns whether it does.
 bool pump_until(Window& window, const std::function<bool()>& done,
