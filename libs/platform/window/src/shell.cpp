@@ -169,7 +169,7 @@ Shell::Shell(std::shared_ptr<xcb_connection_t> connection, xcb_screen_t* screen,
     : connection_(std::move(connection)),
       screen_(screen),
       window_(window),
-      context_(std::make_shared<WindowContext>(this)),
+      context_(new WindowContext(this)),
       cursors_(connection_.get(), screen),
       drop_target_(connection_.get(), window, screen->root, drop_atoms) {}
 

@@ -22,7 +22,6 @@ class Shell;
 /// nothing). Main thread only.
 class WindowContext {
 public:
-    explicit WindowContext(Shell* shell) : shell_(shell) {}
     WindowContext(const WindowContext&) = delete;
     WindowContext& operator=(const WindowContext&) = delete;
 
@@ -60,7 +59,8 @@ public:
 
 private:
     friend class Shell;
-    Shell* shell_;
+    explicit WindowContext(Shell* shell) : shell_(shell) {}
+    Shell* shell_;  // null once the window is closed
 };
 
 }  // namespace skeinframe::window
