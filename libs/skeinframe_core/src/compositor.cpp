@@ -46,13 +46,12 @@ std::optional<IRect> within(std::int64_t x0, std::int64_t y0, std::int64_t x1, s
 
 // Each byte (every channel of every pixel) as (drawn × 102 + kept × 154 + 128) >> 8: about 40
 // percent of the drawing over what lay below.
+// Two bytes at a time in 16-bit lanes: at most 255 × 256 + 128, so no lane overflows.
 std::uint32_t faded(std::uint32_t drawn, std::uint32_t kept) {
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t d = (drawn >> shift) & 0xFF, k = (kept >> shift) & 0xFF;
-        out |= ((d * 102 + k * 154 + 128) >> 8) << shift;
-    }
-    return out;
+    constexpr std::uint32_t LANES = 0x00FF00FF, HALF = 0x00800080;
+    const std::uint32_t even = (((drawn & LANES) * 102 + (kept & LANES) * 154 + HALF) >> 8) & LANES;
+    const std::uint32_t odd = ((((drawn >> 8) & LANES) * 102 + ((kept >> 8) & LANES) * 154 + HALF) >> 8) & LANES;
+    return even | odd << 8;
 }
 
 }  // namespace
