@@ -1,5 +1,7 @@
 // The engine allocates nothing once built: every allocation in this test program is counted.
 
+#include "allocation_count.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,6 +27,8 @@ void* counted(std::size_t size, std::size_t align = 0) {
     return p;
 }
 }  // namespace
+
+long allocation_count() { return allocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return counted(size); }
 void* operator new[](std::size_t size) { return counted(size); }
