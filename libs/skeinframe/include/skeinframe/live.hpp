@@ -8,13 +8,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "skeinframe_bridge/telemetry_block.hpp"
 #include "skeinframe_core/layout.hpp"
+#include "skeinframe_core/meter_reading.hpp"
 #include "skeinframe_model/control_id.hpp"
 
 namespace skeinframe {
@@ -30,19 +30,10 @@ struct MeterSource {
     friend constexpr bool operator==(const MeterSource&, const MeterSource&) = default;
 };
 
-/// A meter's display after its ballistics last changed: channel count, levels and held peaks in dB.
-struct MeterReading {
-    static constexpr float SILENCE = -std::numeric_limits<float>::infinity();
-    std::uint32_t channels = 0;
-    std::array<float, 2> levels{SILENCE, SILENCE};
-    std::array<float, 2> peaks{SILENCE, SILENCE};
-    friend constexpr bool operator==(const MeterReading&, const MeterReading&) = default;
-};
-
 /// The feed of one meter control.
 struct MeterState {
     MeterSource source;
-    MeterReading reading;
+    MeterReading reading;          ///< the display after the ballistics last changed
     std::uint64_t generation = 0;  ///< counts changes of `reading`
     ControlId control = 0;
 };
