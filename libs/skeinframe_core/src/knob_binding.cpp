@@ -47,10 +47,7 @@ Result<void> ParamKnob::attach(const Control& control, std::span<const ParamSpec
     auto spec = spec_of(specs, param);
     if (!spec) return fail(spec.error());
     if (Result<void> kind = control_is("ParamKnob", control, ControlKind::Knob); !kind) return kind;
-    auto learned = knob_steps("ParamKnob", **spec);
-    if (!learned) return fail(learned.error());
-    steps = *learned;
-    return ok();
+    return knob_steps("ParamKnob", **spec).transform([&](std::uint16_t n) { steps = n; });
 }
 
 }  // namespace skeinframe
