@@ -19,8 +19,8 @@
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/random.hpp"
 #include "skeinframe/shared_store.hpp"
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_bridge/engine_event.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe {
 

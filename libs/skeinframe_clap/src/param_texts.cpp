@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform_clap/fixed_text.hpp"
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 

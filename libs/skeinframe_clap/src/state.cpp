@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_host_native/zoom.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe::state {
 

@@ -15,7 +15,7 @@
 
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe_base/number_text.hpp"
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "skeinframe_base/number_text.hpp"
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_model/text_lines.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe {
 
