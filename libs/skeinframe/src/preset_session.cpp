@@ -102,12 +102,13 @@ void EditorState::load_preset(const Preset& preset) {
     {
         Edit e(model_, Origin::Ui);
         e.group([&](Edit& g) {
-            for (ParamIndex p = 0; p < targets.size(); ++p) {
-                if (std::bit_cast<std::uint32_t>(targets[p]) == std::bit_cast<std::uint32_t>(model_.value(p))) {
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const ParamIndex p = param_index(i);
+                if (std::bit_cast<std::uint32_t>(targets[i]) == std::bit_cast<std::uint32_t>(model_.value(p))) {
                     continue;
                 }
                 g.begin(p);
-                g.set(p, targets[p]);
+                g.set(p, targets[i]);
                 g.end(p);
             }
         });

@@ -17,7 +17,7 @@ float to_f32(double value) noexcept {
 
 clap::ParamInfo param_info_of(const ParamSpec& spec) noexcept {
     clap::ParamInfo info;
-    info.id = spec.id;
+    info.id = id_value(spec.id);
     if (spec.kind.is_discrete()) info.flags |= clap::CLAP_PARAM_IS_STEPPED | clap::CLAP_PARAM_IS_ENUM;
     info.flags |= spec.automatable ? clap::CLAP_PARAM_IS_AUTOMATABLE : clap::CLAP_PARAM_IS_HIDDEN;
     info.name = spec.name;

@@ -13,13 +13,13 @@ std::optional<std::pair<ParamIndex, float>> param_value(const clap::clap_event_h
         return std::nullopt;
     const auto& e = *reinterpret_cast<const clap::clap_event_param_value*>(event);
     if (e.param_id == clap::CLAP_INVALID_ID) return std::nullopt;
-    const std::optional<ParamIndex> index = ids.index(e.param_id);
-    if (!index || *index >= params.size()) return std::nullopt;
+    const std::optional<ParamIndex> index = ids.index(ParamId{e.param_id});
+    if (!index || index_of(*index) >= params.size()) return std::nullopt;
     // A value that is not a number or infinite never reaches the engine or the editor.
     if (!std::isfinite(e.value)) return std::nullopt;
     constexpr double top = std::numeric_limits<float>::max();
     const auto value = static_cast<float>(std::clamp(e.value, -top, top));
-    return std::pair{*index, params[*index].clamp(value)};
+    return std::pair{*index, params[index_of(*index)].clamp(value)};
 }
 
 } // namespace skeinframe

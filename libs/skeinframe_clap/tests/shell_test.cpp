@@ -235,7 +235,7 @@ TEST_F(ShellTest, RunsTheEngineWithDenormalsFlushedAndRestoresTheControlState) {
 }
 
 TEST_F(ShellTest, ForwardsEditorEditsToTheHostAndTheEngine) {
-    main().editor().borrow_mut()->drag(0, 4.0f);
+    main().editor().borrow_mut()->drag(ParamIndex{0}, 4.0f);
     // Inactive: the main-thread flush sends them to the host only.
     OutputList out;
     InputList none;
@@ -245,7 +245,7 @@ TEST_F(ShellTest, ForwardsEditorEditsToTheHostAndTheEngine) {
     activate();
     EXPECT_TRUE(std::find(engine_log().begin(), engine_log().end(), "set 0=4.00") != engine_log().end())
         << "the new engine is seeded with the applied value";
-    main().editor().borrow_mut()->drag(1, 0.0f);
+    main().editor().borrow_mut()->drag(ParamIndex{1}, 0.0f);
     OutputList during;
     engine_log().clear();
     run(nullptr, none, during);

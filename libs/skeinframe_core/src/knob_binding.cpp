@@ -39,7 +39,7 @@ WidgetState ParamKnob::display(const Model& model) const {
     WidgetState state;
     state.value = model.get_normalized(param);
     state.steps = steps;
-    if (steps == 0 && model.specs()[param].taper.tag == Taper::Bipolar) state.origin = 0.5f;
+    if (steps == 0 && model.specs()[index_of(param)].taper.tag == Taper::Bipolar) state.origin = 0.5f;
     return state;
 }
 

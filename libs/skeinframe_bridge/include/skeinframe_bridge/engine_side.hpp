@@ -20,7 +20,7 @@ public:
     template <class Engine>
     void seed_engine(Engine& engine) const {
         for (std::size_t i = 0; i < param_count(); ++i) {
-            const auto index = static_cast<ParamIndex>(i);
+            const ParamIndex index = param_index(i);
             engine.set_param(index, seed(index));
         }
         engine.reset();

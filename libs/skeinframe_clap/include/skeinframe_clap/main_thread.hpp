@@ -76,7 +76,7 @@ public:
         if (!link_) return fail(std::string(ACTIVATED_TWICE));
         typename P::Engine engine = P::engine(to_f32(rate));
         for (std::size_t i = 0; i < P::PARAMS.size(); ++i) {
-            const auto index = static_cast<ParamIndex>(i);
+            const ParamIndex index = param_index(i);
             engine.set_param(index, link_->end().seed(index));
         }
         engine.reset();
@@ -105,7 +105,7 @@ public:
     /// The editor model's value, after pumping the editor state when nobody borrows it; none for
     /// an unknown id or while the editor state is held mutably elsewhere.
     std::optional<double> param_value(clap::clap_id id) {
-        const std::optional<ParamIndex> index = shared_.ids.index(id);
+        const std::optional<ParamIndex> index = shared_.ids.index(ParamId{id});
         if (!index) return std::nullopt;
         pump_if_free();
         const auto editor = editor_.try_borrow();
@@ -114,14 +114,14 @@ public:
     }
 
     bool value_to_text(clap::clap_id id, double value, std::span<char> out) const {
-        const std::optional<ParamIndex> index = shared_.ids.index(id);
-        return index && skeinframe::value_to_text(P::PARAMS[*index], value, out);
+        const std::optional<ParamIndex> index = shared_.ids.index(ParamId{id});
+        return index && skeinframe::value_to_text(P::PARAMS[index_of(*index)], value, out);
     }
 
     std::optional<double> text_to_value(clap::clap_id id, std::string_view text) const {
-        const std::optional<ParamIndex> index = shared_.ids.index(id);
+        const std::optional<ParamIndex> index = shared_.ids.index(ParamId{id});
         if (!index) return std::nullopt;
-        return skeinframe::text_to_value(P::PARAMS[*index], text);
+        return skeinframe::text_to_value(P::PARAMS[index_of(*index)], text);
     }
 
     /// The parameter flush while inactive: the editor's waiting edits go to the host, the host's
