@@ -77,8 +77,13 @@ TEST(ParamValue, AcceptsOnlyFiniteValueEventsOfKnownIds) {
         {"infinity", value_event(8, std::numeric_limits<double>::infinity()), std::nullopt},
         {"minus infinity", value_event(2, -std::numeric_limits<double>::infinity()), std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(param_value(&c.event.header, ids, table), c.expected) << c.name;
-    EXPECT_EQ(param_value(nullptr, ids, table), std::nullopt);
+    // What the shell makes of a host event: the binding layer's checked record, then the filter.
+    const auto filtered = [&](const clap::clap_event_header* e) -> Got {
+        const auto event = clap::as_param_value(e);
+        return event ? param_value(*event, ids, table) : std::nullopt;
+    };
+    for (const Case& c : cases) EXPECT_EQ(filtered(&c.event.header), c.expected) << c.name;
+    EXPECT_EQ(filtered(nullptr), std::nullopt);
 }
 
 } // namespace

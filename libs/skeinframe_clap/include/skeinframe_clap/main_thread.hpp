@@ -131,7 +131,9 @@ public:
             HostEventSink to_host(out, P::PARAMS);
             link_->ui_to_host(to_host);
             for (std::uint32_t i = 0; i < in.size(); ++i) {
-                if (const auto change = skeinframe::param_value(in.get(i), shared_.ids, P::PARAMS))
+                const auto event = in.param_value(i);
+                if (!event) continue;
+                if (const auto change = skeinframe::param_value(*event, shared_.ids, P::PARAMS))
                     link_->end().publish_host(change->first, change->second);
             }
         }
