@@ -20,6 +20,7 @@ using testing::FakeProduct;
 using testing::InputList;
 using testing::OutputList;
 using Entry = ClapEntry<FakeProduct>;
+static_assert(clap::Shell<Clap<FakeProduct>>);
 using Inst = clap::Instance<Clap<FakeProduct>>;
 
 constexpr clap::clap_plugin_entry ENTRY = clap::entry_of<Entry>();

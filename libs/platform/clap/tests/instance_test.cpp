@@ -85,6 +85,7 @@ struct FakeShell {
     }
 };
 
+static_assert(Shell<FakeShell>);
 using TestInstance = Instance<FakeShell>;
 
 class InstanceTest : public ::testing::Test {
