@@ -6,21 +6,14 @@
 namespace skeinframe {
 
 void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
+    // Up is more: `drag` logical units of travel cover the whole range, `fine` of it with shift.
+    const auto change = [&](const control::DragMove& move) -> std::optional<float> {
+        const float k = move.modifiers.shift ? fine : 1.0f;
+        return move.delta.y / drag * k;
+    };
+    if (on_drag(*this, event, edit, change)) return;
     if (const auto* click = std::get_if<control::Click>(&event)) {
         if (click->count >= 2 || click->modifiers.shortcut) edit.reset(param);
-    } else if (std::get_if<control::DragStart>(&event)) {
-        edit.begin(param);
-        position = edit.get_normalized(param);
-        dragging = true;
-    } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
-        if (!dragging) return;
-        const float k = move->modifiers.shift ? fine : 1.0f;
-        position = drag_position(position - move->delta.y / drag * k, position);
-        edit.set_normalized(param, position);
-    } else if (std::get_if<control::DragEnd>(&event)) {
-        if (!dragging) return;
-        dragging = false;
-        edit.end(param);
     } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
         const float dy = scroll->delta.y;
         if (!(dy > 0.0f) && !(dy < 0.0f)) return;
