@@ -57,6 +57,10 @@ function(sf_test name)
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()
+  if(A_DISPLAY)
+    # The display's pointer, keyboard focus and screen are shared: one display test at a time.
+    list(APPEND props RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
