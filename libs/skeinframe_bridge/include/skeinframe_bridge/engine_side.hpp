@@ -13,7 +13,6 @@ public:
     virtual ~EngineSide() = default;
     /// The value a new engine starts parameter `index` from.
     virtual float seed(ParamIndex index) const noexcept = 0;
-    /// Number of parameters.
     virtual std::size_t param_count() const noexcept = 0;
 
     /// `set_param` (i, `seed` (i)) for every parameter i, then the engine's `reset`.

@@ -90,7 +90,6 @@ public:
         if (auto link = processor.take_link()) link_.emplace(std::move(*link));
     }
 
-    /// Nothing to do.
     void on_main_thread() {}
 
     // ---- "clap.params" ----
@@ -196,9 +195,7 @@ public:
 
     // ---- for the shell's own use and tests ----
 
-    /// The editor state's cell.
     const skeinframe::Shared<EditorState>& editor() const noexcept { return editor_; }
-    /// The editor's zoom step.
     float zoom() const noexcept { return zoom_; }
     /// Whether the link sits here (the instance is inactive).
     bool holds_link() const noexcept { return link_.has_value(); }
@@ -220,13 +217,14 @@ private:
         if ((*editor)->take_params_changed() && !shared_.processing.get()) host_.request_param_flush();
     }
 
+    // All main thread; only `shared_` is read by the other halves too.
     const clap::HostHandle& host_;
     ClapShared& shared_;
-    skeinframe::Shared<EditorState> editor_;  // shared with an open editor window
-    std::optional<Link> link_;                // here while the instance is inactive
-    float zoom_ = 1.0f;                            // the editor's zoom step
-    [[maybe_unused]] double host_scale_ = 1.0;     // set by the GUI extension
-    [[maybe_unused]] bool badge_pending_ = true;   // the version badge still to be set on a window
+    skeinframe::Shared<EditorState> editor_;      // shared with an open editor window
+    std::optional<Link> link_;                    // here while the instance is inactive
+    float zoom_ = 1.0f;                           // the editor's zoom step
+    [[maybe_unused]] double host_scale_ = 1.0;    // set by the GUI extension
+    [[maybe_unused]] bool badge_pending_ = true;  // the version badge still to be set on a window
 };
 
 } // namespace skeinframe

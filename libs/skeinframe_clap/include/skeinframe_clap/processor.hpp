@@ -82,7 +82,6 @@ public:
     /// Gives the link back (deactivate).
     std::optional<Link> take_link() noexcept { return std::exchange(link_, std::nullopt); }
 
-    /// The engine, for inspection.
     const EngineType& engine() const noexcept { return engine_; }
 
 private:

@@ -7,7 +7,6 @@
 
 namespace skeinframe {
 
-/// The lever toggle's colours.
 struct BatColours {
     raster::Colour base = palette::TRACK;
     raster::Colour lever = palette::MARKER;

@@ -7,7 +7,6 @@
 
 namespace skeinframe {
 
-/// The fader's colours.
 struct FaderColours {
     raster::Colour slot = palette::TRACK;
     raster::Colour fill = palette::ACCENT;

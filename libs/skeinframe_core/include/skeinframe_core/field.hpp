@@ -7,7 +7,6 @@
 
 namespace skeinframe {
 
-/// The field's colours.
 struct FieldColours {
     raster::Colour box = palette::FACE;
     raster::Colour box_hover = raster::Colour::rgba8(36, 36, 40);  ///< box while hovered or pressed

@@ -10,7 +10,6 @@
 
 namespace skeinframe {
 
-/// The knob's colours.
 struct KnobColours {
     raster::Colour track = palette::TRACK;
     raster::Colour value = palette::ACCENT;

@@ -7,7 +7,6 @@
 
 namespace skeinframe {
 
-/// The lamp's colours.
 struct LampColours {
     raster::Colour off = palette::LAMP_OFF;
     raster::Colour off_hover = raster::Colour::rgba8(88, 88, 96);  ///< off while hovered or pressed

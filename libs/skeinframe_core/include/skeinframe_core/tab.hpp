@@ -7,7 +7,6 @@
 
 namespace skeinframe {
 
-/// The tab's colours.
 struct TabColours {
     raster::Colour face = palette::FACE;
     raster::Colour face_selected = palette::RAISED;  ///< face while its page is shown

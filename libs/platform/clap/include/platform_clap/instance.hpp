@@ -65,7 +65,6 @@ public:
 
     /// Where the instance is in its life.
     Lifecycle state() const noexcept { return state_.load(std::memory_order_acquire); }
-    /// The host handle.
     const HostHandle& host() const noexcept { return host_; }
     /// The main-thread half once initialised, else null (for the shell's tests and diagnostics).
     MainThread* main_thread() const noexcept { return main_.get(); }
@@ -395,12 +394,12 @@ private:
     static const clap_plugin_latency LATENCY_EXT;
 
     clap_plugin plugin_;
-    HostHandle host_;
+    HostHandle host_;  // its extensions are looked up once, on the main thread in init; read-only after
     // Written by the main thread (init, activate, deactivate) and by the audio thread
     // (start_processing, stop_processing); read by both before every call.
     std::atomic<Lifecycle> state_{Lifecycle::Created};
-    std::unique_ptr<Shared> shared_;
-    std::unique_ptr<MainThread> main_;
+    std::unique_ptr<Shared> shared_;      // made in init; read by every thread until destroy
+    std::unique_ptr<MainThread> main_;    // main thread
     // Made on the main thread in activate, used on the audio thread until deactivate.
     std::unique_ptr<Processor> processor_;
 };
