@@ -122,8 +122,8 @@ void BM_GainLoop(benchmark::State& state) {
 // Sets every parameter of PARAMS to its default, then the given overrides.
 tallowin::TallowinEngine engine_with(std::initializer_list<std::pair<skeinframe::ParamIndex, float>> overrides) {
     tallowin::TallowinEngine engine(SAMPLE_RATE);
-    for (skeinframe::ParamIndex i = 0; i < tallowin::param::COUNT; ++i) {
-        engine.set_param(i, tallowin::PARAMS[i].default_value);
+    for (std::size_t i = 0; i < tallowin::param::COUNT; ++i) {
+        engine.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
     }
     for (const auto& [index, value] : overrides) engine.set_param(index, value);
     engine.reset();

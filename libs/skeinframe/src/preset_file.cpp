@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 

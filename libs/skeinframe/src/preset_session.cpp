@@ -14,8 +14,8 @@
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/random.hpp"
 #include "skeinframe/shared_store.hpp"
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_bridge/engine_event.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe {
 
@@ -51,12 +51,13 @@ void EditorState::load_preset(const Preset& preset) {
     {
         Edit e(model_, Origin::Ui);
         e.group([&](Edit& g) {
-            for (ParamIndex p = 0; p < targets.size(); ++p) {
-                if (std::bit_cast<std::uint32_t>(targets[p]) == std::bit_cast<std::uint32_t>(model_.value(p))) {
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const ParamIndex p = param_index(i);
+                if (std::bit_cast<std::uint32_t>(targets[i]) == std::bit_cast<std::uint32_t>(model_.value(p))) {
                     continue;
                 }
                 g.begin(p);
-                g.set(p, targets[p]);
+                g.set(p, targets[i]);
                 g.end(p);
             }
         });

@@ -28,7 +28,7 @@ constexpr ParamSpec level_spec() {
     s.default_value = 2.0f;
     s.unit = "dB";
     s.decimals = 1;
-    s.id = 11;
+    s.id = skeinframe::ParamId{11};
     return s;
 }
 
@@ -42,11 +42,11 @@ inline constexpr std::array<ParamSpec, 4> PARAMS = {
         s.name = "Tone";
         s.decimals = 2;
         s.default_value = 0.5f;
-        s.id = 14;
+        s.id = skeinframe::ParamId{14};
         return s;
     }(),
 };
-inline constexpr ParamIndex LEVEL = 0, MODE = 1, SHAPE = 2, TONE = 3;
+inline constexpr ParamIndex LEVEL{0}, MODE{1}, SHAPE{2}, TONE{3};
 
 inline constexpr RasterSpec NO_PICTURE{};
 inline constexpr RasterSpec THREE_PAGES[3] = {NO_PICTURE, NO_PICTURE, NO_PICTURE};

@@ -6,18 +6,18 @@ namespace skeinframe {
 
 EngineEnd::EngineEnd(RingConsumer ring, std::shared_ptr<native::Shared> shared, TelemetryTap tap)
     : ring_(std::move(ring)), shared_(std::move(shared)), tap_(std::move(tap)), cache_(shared_->count()) {
-    for (std::size_t i = 0; i < cache_.size(); ++i) cache_[i] = shared_->host_value(static_cast<ParamIndex>(i));
+    for (std::size_t i = 0; i < cache_.size(); ++i) cache_[i] = shared_->host_value(param_index(i));
 }
 
 void EngineEnd::publish_host(ParamIndex index, float value) noexcept {
-    if (index >= cache_.size()) fatal("host value for a parameter outside the table");
-    cache_[index] = value;
+    if (index_of(index) >= cache_.size()) fatal("host value for a parameter outside the table");
+    cache_[index_of(index)] = value;
     shared_->publish_host(index, value);
 }
 
 float EngineEnd::seed(ParamIndex index) const noexcept {
-    if (index >= cache_.size()) fatal("seed of a parameter outside the table");
-    return shared_->reseed_raised() ? shared_->ui_value(index) : cache_[index];
+    if (index_of(index) >= cache_.size()) fatal("seed of a parameter outside the table");
+    return shared_->reseed_raised() ? shared_->ui_value(index) : cache_[index_of(index)];
 }
 
 }  // namespace skeinframe

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every value lands on its position; write them back in table order with the decoded zoom.
     float values[4] = {0, 0, 0, 0};
     for (const auto& [index, value] : decoded->values) {
-        if (index >= 4) std::abort();
-        values[index] = value;
+        if (skeinframe::index_of(index) >= 4) std::abort();
+        values[skeinframe::index_of(index)] = value;
     }
     const float zoom = decoded->zoom.value_or(1.0f);
     const auto blob = skeinframe::state::encode(TABLE, values, zoom, decoded->ui);
@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!kept(again->ui[i].first, decoded->ui[i].first) || !kept(again->ui[i].second, decoded->ui[i].second))
             std::abort();
     for (std::size_t i = 0; i < 4; ++i)
-        if (again->values[i].first != i || !same_bits(again->values[i].second, values[i])) std::abort();
+        if (again->values[i].first != skeinframe::param_index(i) || !same_bits(again->values[i].second, values[i]))
+            std::abort();
     return 0;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_host_native/zoom.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe::state {
 
@@ -100,7 +100,7 @@ std::vector<std::uint8_t> encode(std::span<const ParamSpec> params, std::span<co
     put_u32(out, VERSION);
     put_u32(out, static_cast<std::uint32_t>(params.size()));
     for (std::size_t i = 0; i < params.size(); ++i) {
-        put_u32(out, params[i].id);
+        put_u32(out, id_value(params[i].id));
         put_f32(out, i < values.size() ? values[i] : params[i].default_value);
     }
     put_f32(out, zoom);
@@ -132,7 +132,7 @@ Result<DecodedState> decode(std::span<const std::uint8_t> bytes, const ParamIds&
         float value = 0.0f;
         r.u32(id);
         r.f32(value);
-        if (const auto index = ids.index(id)) state.values.emplace_back(*index, value);
+        if (const auto index = ids.index(ParamId{id})) state.values.emplace_back(*index, value);
     }
     if (version >= 2) {
         float zoom = 0.0f;

@@ -96,7 +96,8 @@ TEST(StateDecode, RoundTripsWhatEncodeWrites) {
     const UiPair pairs[2] = {{"preset.name", "Bass"}, {"preset.modified", "1"}};
     const auto r = decode(encode(TABLE, values, 2.0f, pairs), ids());
     ASSERT_TRUE(r) << r.error().message;
-    const std::vector<std::pair<ParamIndex, float>> expected{{0, 1.0f}, {1, 2.0f}, {2, 1.0f}};
+    const std::vector<std::pair<ParamIndex, float>> expected{
+        {ParamIndex{0}, 1.0f}, {ParamIndex{1}, 2.0f}, {ParamIndex{2}, 1.0f}};
     EXPECT_EQ(r->values, expected);
     EXPECT_EQ(r->zoom, 2.0f);
     EXPECT_EQ(r->ui, std::vector<UiPair>(std::begin(pairs), std::end(pairs)));
@@ -172,7 +173,7 @@ TEST(StateDecode, SkipsUnknownIdsAndSnapsTheZoom) {
         const auto r = decode(blob(c.stored), ids());
         ASSERT_TRUE(r);
         EXPECT_EQ(r->zoom, c.zoom) << c.stored;
-        const std::vector<std::pair<ParamIndex, float>> expected{{2, 0.0f}};
+        const std::vector<std::pair<ParamIndex, float>> expected{{ParamIndex{2}, 0.0f}};
         EXPECT_EQ(r->values, expected);
     }
 }

@@ -15,8 +15,8 @@ std::string_view kind_name(const ControlKind& kind) {
 }
 
 Result<const ParamSpec*> spec_of(std::span<const ParamSpec> specs, ParamIndex param) {
-    if (param < specs.size()) return &specs[param];
-    return fail("is bound to param " + std::to_string(param) + " but the param table has only " +
+    if (index_of(param) < specs.size()) return &specs[index_of(param)];
+    return fail("is bound to param " + std::to_string(index_of(param)) + " but the param table has only " +
                 std::to_string(specs.size()) + " entries");
 }
 

@@ -11,6 +11,13 @@
 namespace skeinframe {
 
 void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
+    // A drag drops the target a press set; up is more, the track's travel covering the range.
+    if (std::holds_alternative<control::DragStart>(event)) pending = false;
+    const auto change = [&](const control::DragMove& move) -> std::optional<float> {
+        if (!geometry) return std::nullopt;
+        return move.delta.y / geometry->travel();
+    };
+    if (on_drag(*this, event, edit, change)) return;
     if (const auto* press = std::get_if<control::Press>(&event)) {
         if (press->button != Button::Left) return;
         // A press at no number (a broken pointer position) sets no target.
@@ -26,19 +33,6 @@ void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
             edit.set_normalized(param, pending_value);
             edit.end(param);
         }
-    } else if (std::get_if<control::DragStart>(&event)) {
-        pending = false;
-        edit.begin(param);
-        position = edit.get_normalized(param);
-        dragging = true;
-    } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
-        if (!dragging || !geometry) return;
-        position = drag_position(position - move->delta.y / geometry->travel(), position);
-        edit.set_normalized(param, position);
-    } else if (std::get_if<control::DragEnd>(&event)) {
-        if (!dragging) return;
-        dragging = false;
-        edit.end(param);
     } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
         const float dy = scroll->delta.y;
         if ((!(dy > 0.0f) && !(dy < 0.0f)) || positions < 2) return;

@@ -32,7 +32,7 @@ inline const ParamSpec SPECS[] = {
     ParamSpec{.name = "Drive", .min = -10.0f, .max = 10.0f, .default_value = 0.0f, .taper = Taper::bipolar_exp(1.0f)},
     ParamSpec::stepped("Solo", ONE_LABEL, 0),
 };
-inline constexpr ParamIndex LEVEL = 0, PAN = 1, MODE = 2, POWER = 3, DRIVE = 4, SOLO = 5;
+inline constexpr ParamIndex LEVEL{0}, PAN{1}, MODE{2}, POWER{3}, DRIVE{4}, SOLO{5};
 
 inline const RasterSpec FRAMES[3] = {};
 inline const Skin TWO_FRAMES{"toggle2", {FRAMES, 2}, 270.0f, 0.0f};
@@ -78,7 +78,7 @@ inline ::testing::AssertionResult same_log(const std::vector<LogEvent>& got, con
         static const char* const TAGS[] = {"Changed", "Begin", "End"};
         std::string s;
         for (const LogEvent& e : log) {
-            s += std::string(TAGS[e.tag]) + "(p" + std::to_string(e.param);
+            s += std::string(TAGS[e.tag]) + "(p" + std::to_string(index_of(e.param));
             if (e.tag == LogEvent::ParamChanged) s += ", " + std::to_string(e.value);
             s += ", o" + std::to_string(int(e.origin)) + ") ";
         }

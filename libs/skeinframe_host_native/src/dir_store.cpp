@@ -15,7 +15,7 @@
 
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe_base/number_text.hpp"
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 
@@ -264,8 +264,7 @@ Result<fs::path> DirStore::existing_folder(std::string_view name) const {
     const auto st = lstat_of(p);
     if (!st) return fail("no folder " + in_quotes(name));
     if (!S_ISDIR(st->st_mode)) return fail(in_quotes(name) + " is not a folder");
-    if (auto within = ensure_within(p); !within) return fail(std::move(within).error());
-    return p;
+    return ensure_within(p).transform([&](const Handle&) { return p; });
 }
 
 fs::path DirStore::directory(const PresetPath& path) const {
@@ -392,12 +391,12 @@ Result<void> DirStore::rename_folder(std::string_view old_name, std::string_view
 }
 
 Result<void> DirStore::remove_folder(std::string_view name) {
-    auto p = existing_folder(name);
-    if (!p) return fail(std::move(p).error());
-    std::error_code ec;
-    fs::remove_all(*p, ec);
-    if (ec) return path_failure(*p, ec.value());
-    return ok();
+    return existing_folder(name).and_then([](const fs::path& p) -> Result<void> {
+        std::error_code ec;
+        fs::remove_all(p, ec);
+        if (ec) return path_failure(p, ec.value());
+        return ok();
+    });
 }
 
 Result<void> DirStore::relocate(const PresetPath& from, const PresetPath& to) {

@@ -4,7 +4,7 @@
 
 #include "skeinframe/preset_file.hpp"
 #include "skeinframe/preset_names.hpp"
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../../skeinframe_core/src/utf8_scalars.hpp"
 #include "blend.hpp"
 #include "skeinframe_base/number_text.hpp"
 #include "skeinframe_base/numeric.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 
@@ -73,7 +73,7 @@ float Text::width(const Face& face, std::string_view text, float size, float sca
     const float p = size * scale;
     float sum = 0;
     std::optional<char32_t> previous;
-    utf8::for_each(text, [&](char32_t c) {
+    utf8::for_each(text, utf8::Broken::MaximalSubpart, [&](char32_t c) {
         if (previous) sum += kerning(face, *previous, c, p);
         sum += glyph(face, c, p).metrics.advance;
         previous = c;
@@ -105,7 +105,7 @@ float Text::draw_clipped(raster::Pixmap& pixmap, std::string_view text, const Te
     if (text.empty()) return x;
     float pen = x * sx + tx;
     std::optional<char32_t> previous;
-    utf8::for_each(text, [&](char32_t c) {
+    utf8::for_each(text, utf8::Broken::MaximalSubpart, [&](char32_t c) {
         if (previous) pen += kerning(style.face, *previous, c, p);
         const font::Glyph& g = glyph(style.face, c, p);
         if (paints) {

@@ -14,7 +14,9 @@
 TEST(TallowinEngineAllocations, ProcessSetParamAndResetAllocateNothing) {
     namespace param = tallowin::param;
     tallowin::TallowinEngine engine(48000.0f);
-    for (skeinframe::ParamIndex i = 0; i < param::COUNT; ++i) engine.set_param(i, tallowin::PARAMS[i].default_value);
+    for (std::size_t i = 0; i < param::COUNT; ++i) {
+        engine.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
+    }
     engine.reset();
     std::vector<float> left(4096), right(4096), third(4096);
     for (std::size_t i = 0; i < left.size(); ++i) {

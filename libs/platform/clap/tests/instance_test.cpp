@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.hpp"
 #include "platform_clap/entry_glue.hpp"
+#include "platform_clap_testing/test_host.hpp"
 
 namespace skeinframe::clap {
 namespace {
 
-using testing::FakeHost;
+using testing::TestHost;
 
 // What the fake shell was asked, in order, and how it should answer.
 struct Script {
@@ -85,10 +85,13 @@ struct FakeShell {
     }
 };
 
+static_assert(Shell<FakeShell>);
 using TestInstance = Instance<FakeShell>;
 
 class InstanceTest : public ::testing::Test {
 protected:
+    // Both thread checks answer yes until a test says otherwise.
+    InstanceTest() { host.main_thread = host.audio_thread = true; }
     void SetUp() override { script = &s; }
     void TearDown() override {
         if (plugin) plugin->destroy(plugin);
@@ -110,7 +113,7 @@ protected:
     }
 
     Script s;
-    FakeHost host;
+    TestHost host;
     clap_plugin_descriptor desc{};
     const clap_plugin* plugin = nullptr;
 };
@@ -136,7 +139,7 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
     ::testing::internal::CaptureStderr();
     for (const Step& st : steps) {
         const std::string c = st.call;
-        const std::size_t logged = host.lines.size();
+        const std::size_t logged = host.lines().size();
         bool got = true;
         if (c == "init") got = plugin->init(plugin);
         if (c == "activate") got = plugin->activate(plugin, 48000, 1, 512);
@@ -145,7 +148,7 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
         if (c == "stop") plugin->stop_processing(plugin);
         if (c == "reset") plugin->reset(plugin);
         if (c == "process") got = run(16) == CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
-        const bool refused = host.lines.size() > logged;
+        const bool refused = host.lines().size() > logged;
         EXPECT_EQ(got && !refused, st.expected) << c << " from step before " << lifecycle_text(st.after);
         EXPECT_EQ(state(), st.after) << c;
     }
@@ -154,7 +157,7 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
               "[CLAP_PLUGIN_ERROR] activate: refused while the plug-in is not initialised\n");
     EXPECT_TRUE(host.logged("activate: refused while the plug-in is active"));
     EXPECT_TRUE(host.logged("deactivate: refused while the plug-in is processing"));
-    EXPECT_EQ(host.lines.front().severity, CLAP_LOG_HOST_MISBEHAVING);
+    EXPECT_EQ(host.lines().front().severity, CLAP_LOG_HOST_MISBEHAVING);
 }
 
 TEST_F(InstanceTest, DestroyingAnActiveInstanceDeactivatesItFirst) {
@@ -187,7 +190,7 @@ TEST_F(InstanceTest, ChecksThreadsWhereTheHostOffersAThreadCheck) {
     // Without a thread check every thread is taken at its word.
     host.offer_thread_check = false;
     host.main_thread = false;
-    FakeHost other;
+    TestHost other;
     other.offer_thread_check = false;
     other.main_thread = other.audio_thread = false;
     const clap_plugin* p = TestInstance::create(other.raw(), &desc);
@@ -195,7 +198,7 @@ TEST_F(InstanceTest, ChecksThreadsWhereTheHostOffersAThreadCheck) {
     EXPECT_TRUE(p->activate(p, 48000, 1, 512));
     EXPECT_TRUE(p->start_processing(p));
     p->destroy(p);
-    EXPECT_TRUE(other.lines.empty());
+    EXPECT_TRUE(other.lines().empty());
 }
 
 TEST_F(InstanceTest, AFailedInitLeavesOnlyDestroy) {
@@ -204,7 +207,7 @@ TEST_F(InstanceTest, AFailedInitLeavesOnlyDestroy) {
     EXPECT_FALSE(plugin->init(plugin));
     EXPECT_EQ(state(), Lifecycle::Failed);
     EXPECT_TRUE(host.logged("invalid parameter table (details on stderr)"));
-    EXPECT_EQ(host.lines.back().severity, CLAP_LOG_ERROR);
+    EXPECT_EQ(host.lines().back().severity, CLAP_LOG_ERROR);
     EXPECT_FALSE(plugin->activate(plugin, 48000, 1, 512));
     const auto* params = ext<clap_plugin_params>(CLAP_EXT_PARAMS);
     EXPECT_EQ(params->count(plugin), 0u);

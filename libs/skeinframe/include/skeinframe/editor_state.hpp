@@ -69,7 +69,6 @@ public:
 
     // ---- what the state holds ----
 
-    /// The parameter model.
     Model& model() { return model_; }
     const Model& model() const { return model_; }
     /// The bindings, one per control.
@@ -174,7 +173,6 @@ public:
     const WidgetFactory* widget_factory(ControlId control) const;
     /// The first panel factory registered for a control, if any.
     const PanelFactory* panel_factory(ControlId control) const;
-    /// Replaces the clipboard.
     void set_clipboard(std::optional<Shared<Clipboard>> clipboard) { clipboard_ = std::move(clipboard); }
 
     // ---- UI-state pairs (saved in the plug-in state) ----

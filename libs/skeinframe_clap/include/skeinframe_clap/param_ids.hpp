@@ -1,5 +1,6 @@
 #pragma once
-// The table from the host's parameter ids to positions in the product's table.
+// The table from the host's parameter ids to positions in the product's table: the one place
+// where an id becomes a position.
 
 #include <cstdint>
 #include <optional>
@@ -20,13 +21,11 @@ public:
     /// parameters (lower position first) that share one.
     static Result<ParamIds> make(std::span<const ParamSpec> params);
 
-    /// The position of the parameter with host id `id`.
-    std::optional<ParamIndex> index(std::uint32_t id) const noexcept;
-    /// The sorted pairs.
-    std::span<const std::pair<std::uint32_t, ParamIndex>> pairs() const noexcept { return pairs_; }
+    std::optional<ParamIndex> index(ParamId id) const noexcept;
+    std::span<const std::pair<ParamId, ParamIndex>> pairs() const noexcept { return pairs_; }
 
 private:
-    std::vector<std::pair<std::uint32_t, ParamIndex>> pairs_;
+    std::vector<std::pair<ParamId, ParamIndex>> pairs_;
 };
 
 } // namespace skeinframe

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "skeinframe_base/fatal.hpp"
+#include "skeinframe_model/param_index.hpp"
 
 namespace skeinframe {
 
@@ -66,7 +67,7 @@ struct Display {
 /// optional display mapping, host id and automation flag.
 struct ParamSpec {
     /// The id of a spec that was given none.
-    static constexpr std::uint32_t NO_ID = 0xFFFFFFFFu;
+    static constexpr ParamId NO_ID{0xFFFFFFFFu};
 
     std::string_view name{};
     float min = 0.0f;
@@ -77,7 +78,7 @@ struct ParamSpec {
     std::string_view unit{};  ///< written after the number; empty for none
     std::uint8_t decimals = 0;
     std::optional<Display> display{};
-    std::uint32_t id = NO_ID;  ///< what hosts, states and presets know the parameter by
+    ParamId id = NO_ID;  ///< what hosts, states and presets know the parameter by
     bool automatable = true;
 
     // ---- builders (constexpr: misuse in a constant table fails the build) ----
@@ -115,7 +116,7 @@ struct ParamSpec {
     /// This spec with the host id n (the builder `.id(n)`; the field keeps the name `id`).
     constexpr ParamSpec with_id(std::uint32_t n) const {
         ParamSpec s = *this;
-        s.id = n;
+        s.id = ParamId{n};
         return s;
     }
 

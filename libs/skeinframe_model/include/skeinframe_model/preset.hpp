@@ -22,7 +22,7 @@ inline constexpr unsigned PRESET_FORMAT = 1;
 
 /// One parameter value of a preset: the parameter's host id and the value.
 struct PresetValue {
-    std::uint32_t id = 0;
+    ParamId id{};
     float value = 0.0f;
     friend bool operator==(const PresetValue&, const PresetValue&) = default;
 };

@@ -1,25 +1,57 @@
 #pragma once
-// The host's event lists of one call, as the shell reads and fills them.
+// The host's event lists of one call, as the shell reads and fills them: the input list hands
+// out typed events only, each checked for its space, kind and size, never the C records.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform_clap/events.hpp"
 #include "platform_clap/id.hpp"
 
 namespace skeinframe::clap {
 
-/// The host's input events of one `process` or `flush`; an absent list reads as empty.
+/// A parameter's new plain value at a sample time of the block. Cookie, note, port, channel and
+/// key of the record are not carried.
+struct ParamValueEvent {
+    std::uint32_t time = 0;
+    clap_id param_id = CLAP_INVALID_ID;
+    double value = 0.0;
+    friend bool operator==(const ParamValueEvent&, const ParamValueEvent&) = default;
+};
+
+/// The start (`begin`) or end of a user's adjustment of one parameter.
+struct GestureEvent {
+    std::uint32_t time = 0;
+    clap_id param_id = CLAP_INVALID_ID;
+    bool begin = false;
+    friend bool operator==(const GestureEvent&, const GestureEvent&) = default;
+};
+
+/// The event as a parameter value: an event of the core space and kind CLAP_EVENT_PARAM_VALUE at
+/// least as long as its record. None for a null event and any other.
+std::optional<ParamValueEvent> as_param_value(const clap_event_header* event) noexcept;
+/// The event as a gesture: an event of the core space and kind CLAP_EVENT_PARAM_GESTURE_BEGIN or
+/// _END at least as long as its record. None for a null event and any other.
+std::optional<GestureEvent> as_gesture(const clap_event_header* event) noexcept;
+
+/// The host's input events of one `process` or `flush`; an absent list reads as empty. Every
+/// accessor answers none past the end or where the host gives no event.
 class InputEvents {
 public:
     /// Reads the list's size once.
     explicit InputEvents(const clap_input_events* list) noexcept;
 
-    /// Number of events.
     std::uint32_t size() const noexcept { return size_; }
-    /// The event at `index`, or null past the end or where the host gives none.
-    const clap_event_header* get(std::uint32_t index) const noexcept;
+    /// The event's sample time.
+    std::optional<std::uint32_t> time(std::uint32_t index) const noexcept;
+    std::optional<ParamValueEvent> param_value(std::uint32_t index) const noexcept {
+        return as_param_value(get(index));
+    }
+    std::optional<GestureEvent> gesture(std::uint32_t index) const noexcept { return as_gesture(get(index)); }
 
 private:
+    const clap_event_header* get(std::uint32_t index) const noexcept;
+
     const clap_input_events* list_;
     std::uint32_t size_;
 };
@@ -34,9 +66,7 @@ public:
     bool push(const clap_event_header& event) const noexcept;
     /// A parameter-value event (cookie none; note id, port, channel and key -1).
     bool param_value(clap_id param_id, double value) const noexcept;
-    /// A gesture-begin event on the parameter.
     bool gesture_begin(clap_id param_id) const noexcept;
-    /// A gesture-end event on the parameter.
     bool gesture_end(clap_id param_id) const noexcept;
 
 private:

@@ -1,33 +1,16 @@
 #pragma once
-// The one class between the C interface and a plug-in shell: the instance record the host
-// drives, its static trampolines, and the lifecycle and thread checks they make before the
-// shell is called. Everything here is noexcept; no exception reaches the host.
+// The one class between the C interface and a plug-in shell (the `Shell` concept says what a
+// shell provides): the instance record the host drives, its static trampolines, and the
+// lifecycle and thread checks they make before the shell is called. Everything here is noexcept;
+// no exception reaches the host.
 //
-// A shell S provides three halves and the calls below (the shell never sees the C records):
-//
-//   typename S::Shared      created first, readable from every thread for the instance's life
-//   typename S::MainThread  answers the main-thread calls and extensions
-//   typename S::Processor   exists between activate and deactivate; audio thread
-//
-//   static constexpr ExtensionSet S::declare_extensions();
-//   static Result<std::unique_ptr<Shared>> S::new_shared(const HostHandle&);
-//   static Result<std::unique_ptr<MainThread>> S::new_main_thread(const HostHandle&, Shared&);
-//
-//   MainThread: Result<std::unique_ptr<Processor>> activate(double rate, uint32_t min, uint32_t max);
-//               void deactivate(Processor&) noexcept;   // takes back what the processor held
-//               void on_main_thread();
-//     params:   uint32_t param_count(); std::optional<ParamInfo> param_info(uint32_t index);
-//               std::optional<double> param_value(clap_id); bool value_to_text(clap_id, double, std::span<char>);
-//               std::optional<double> text_to_value(clap_id, std::string_view);
-//               void flush(const InputEvents&, const OutputEvents&);
-//     state:    Result<void> save(const OutStream&); Result<void> load(const InStream&);
-//     ports:    uint32_t audio_port_count(bool input); std::optional<AudioPortInfo> audio_port_info(uint32_t, bool input);
-//               uint32_t note_port_count(bool input); std::optional<NotePortInfo> note_port_info(uint32_t, bool input);
-//     latency:  uint32_t latency();
-//   Processor (noexcept, no allocation): void start_processing(); void stop_processing(); void reset();
-//               ProcessAnswer process(const ProcessBlock&); void flush(const InputEvents&, const OutputEvents&);
-//
-// Only the extensions `declare_extensions` names are offered, and only their calls need exist.
+// Threads and lifetimes of the shell's halves:
+//   Shared      made first in `init`; read from every thread until `destroy`, which drops it last.
+//   MainThread  made in `init` over Shared; its calls come on the main thread only.
+//   Processor   made by MainThread::activate on the main thread and handed back to
+//               MainThread::deactivate before it is dropped (in `deactivate`, or in `destroy` of an
+//               active instance); in between its calls come on the audio thread, the parameter
+//               flush of an active instance included.
 
 #include <atomic>
 #include <cstdint>
@@ -50,6 +33,7 @@
 #include "platform_clap/params.hpp"
 #include "platform_clap/plugin.hpp"
 #include "platform_clap/process_block.hpp"
+#include "platform_clap/shell.hpp"
 #include "platform_clap/state.hpp"
 #include "platform_clap/streams.hpp"
 #include "skeinframe_base/result.hpp"
@@ -57,7 +41,7 @@
 namespace skeinframe::clap {
 
 /// One plug-in instance over the shell S.
-template <class S>
+template <Shell S>
 class Instance {
 public:
     using Shared = typename S::Shared;
@@ -81,7 +65,6 @@ public:
 
     /// Where the instance is in its life.
     Lifecycle state() const noexcept { return state_.load(std::memory_order_acquire); }
-    /// The host handle.
     const HostHandle& host() const noexcept { return host_; }
     /// The main-thread half once initialised, else null (for the shell's tests and diagnostics).
     MainThread* main_thread() const noexcept { return main_.get(); }
@@ -411,26 +394,26 @@ private:
     static const clap_plugin_latency LATENCY_EXT;
 
     clap_plugin plugin_;
-    HostHandle host_;
+    HostHandle host_;  // its extensions are looked up once, on the main thread in init; read-only after
     // Written by the main thread (init, activate, deactivate) and by the audio thread
     // (start_processing, stop_processing); read by both before every call.
     std::atomic<Lifecycle> state_{Lifecycle::Created};
-    std::unique_ptr<Shared> shared_;
-    std::unique_ptr<MainThread> main_;
+    std::unique_ptr<Shared> shared_;      // made in init; read by every thread until destroy
+    std::unique_ptr<MainThread> main_;    // main thread
     // Made on the main thread in activate, used on the audio thread until deactivate.
     std::unique_ptr<Processor> processor_;
 };
 
-template <class S>
+template <Shell S>
 const clap_plugin_params Instance<S>::PARAMS_EXT{&params_count,         &params_get_info,      &params_get_value,
                                                  &params_value_to_text, &params_text_to_value, &params_flush};
-template <class S>
+template <Shell S>
 const clap_plugin_state Instance<S>::STATE_EXT{&state_save, &state_load};
-template <class S>
+template <Shell S>
 const clap_plugin_audio_ports Instance<S>::AUDIO_PORTS_EXT{&audio_ports_count, &audio_ports_get};
-template <class S>
+template <Shell S>
 const clap_plugin_note_ports Instance<S>::NOTE_PORTS_EXT{&note_ports_count, &note_ports_get};
-template <class S>
+template <Shell S>
 const clap_plugin_latency Instance<S>::LATENCY_EXT{&latency_get};
 
 } // namespace skeinframe::clap
