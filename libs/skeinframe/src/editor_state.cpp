@@ -255,6 +255,11 @@ void EditorState::set_meter_source(ControlId control, MeterSource source) {
     MeterState* m = live_.meter(control);
     if (!m) fatal("control " + std::to_string(control) + " is not a meter");
     m->source = source;
+    m->ballistics = Ballistics{};
+}
+
+void EditorState::read_telemetry(double now) {
+    if (TelemetryReader* reader = link_->telemetry()) live_.read(*reader, now);
 }
 
 bool EditorState::match_level(std::size_t slot, ParamIndex param, float target_db) {

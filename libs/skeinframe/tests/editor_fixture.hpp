@@ -12,6 +12,7 @@
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe_bridge/engine_event.hpp"
 #include "skeinframe_bridge/engine_link.hpp"
+#include "skeinframe_bridge/telemetry_reader.hpp"
 #include "skeinframe_core/unbound_binding.hpp"
 
 namespace fixture {
@@ -97,11 +98,13 @@ private:
     std::optional<std::string> refusal_;
 };
 
-/// Records what the editor state sends and loads; hands over the host values queued in `host`.
+/// Records what the editor state sends and loads; hands over the host values queued in `host`
+/// and offers `telemetry` as its reader.
 struct LinkLog {
     std::vector<EngineEvent> events;
     std::vector<std::vector<float>> loads;
     std::vector<std::pair<ParamIndex, float>> host;
+    TelemetryReader* telemetry = nullptr;
 };
 
 class FakeLink final : public EngineLink {
@@ -113,7 +116,7 @@ public:
         log_->host.clear();
     }
     void load(std::span<const float> values) override { log_->loads.emplace_back(values.begin(), values.end()); }
-    TelemetryReader* telemetry() override { return nullptr; }
+    TelemetryReader* telemetry() override { return log_->telemetry; }
 
 private:
     std::shared_ptr<LinkLog> log_;

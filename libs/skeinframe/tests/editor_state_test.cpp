@@ -259,7 +259,7 @@ class NullWidget final : public EditorWidget {
 public:
     explicit NullWidget(int tag) : tag(tag) {}
     bool update(EditorState&) override { return false; }
-    void draw(raster::Pixmap&, const Rect&, const raster::Transform&, const WidgetState&) override {}
+    void draw(raster::Pixmap&, const Rect&, const raster::Transform&, const WidgetState&) const override {}
     int tag;
 };
 

@@ -23,17 +23,6 @@
 
 namespace tallowin::panel_test {
 
-/// An editor widget drawn as a core widget (what the editor view does for its custom widgets).
-class EditorDrawn final : public skeinframe::Widget {
-public:
-    explicit EditorDrawn(std::shared_ptr<skeinframe::EditorWidget> inner) : inner(std::move(inner)) {}
-    void draw(skeinframe::raster::Pixmap& pixmap, const skeinframe::Rect& rect,
-              const skeinframe::raster::Transform& transform, const skeinframe::WidgetState& state) override {
-        inner->draw(pixmap, rect, transform, state);
-    }
-    std::shared_ptr<skeinframe::EditorWidget> inner;
-};
-
 /// The badge the shell puts on the window: "v", the version, a blank and a build stamp.
 inline std::string badge() { return "v" + std::string(PLUGIN_UI.version) + " 0c1d2e3 13:01"; }
 
@@ -56,13 +45,13 @@ struct Panel {
     }
 
     static skeinframe::Compositor make_compositor(skeinframe::EditorState& state,
-                                                  std::vector<std::shared_ptr<skeinframe::EditorWidget>>& screens) {
+                                                  std::vector<skeinframe::Shared<skeinframe::EditorWidget>>& screens) {
         skeinframe::SkinCache skins;
         std::vector<std::unique_ptr<skeinframe::Widget>> widgets;
         for (const skeinframe::Control& control : faceplate::CONTROLS) {
             if (const skeinframe::WidgetFactory* factory = state.widget_factory(control.id)) {
-                screens.push_back(std::shared_ptr<skeinframe::EditorWidget>((*factory)(state)));
-                widgets.push_back(std::make_unique<EditorDrawn>(screens.back()));
+                screens.push_back(skeinframe::Shared<skeinframe::EditorWidget>::adopt((*factory)(state)));
+                widgets.push_back(std::make_unique<skeinframe::widget::Drawn>(screens.back()));
             } else {
                 widgets.push_back(skeinframe::widget_for(control, skins));
             }
@@ -84,7 +73,7 @@ struct Panel {
             }
         }
         for (const auto& screen : screens) {
-            if (screen->update(state)) {
+            if (screen.borrow_mut()->update(state)) {
                 compositor.damage_control(faceplate::control::DISPLAY);
                 changed = true;
             }
@@ -109,7 +98,7 @@ struct Panel {
 
     skeinframe::native::Bridge bridge;
     skeinframe::EditorState state;
-    std::vector<std::shared_ptr<skeinframe::EditorWidget>> screens;
+    std::vector<skeinframe::Shared<skeinframe::EditorWidget>> screens;
     skeinframe::Compositor compositor;
     std::unique_ptr<skeinframe::RasterSource> face;
     std::vector<skeinframe::WidgetState> states;

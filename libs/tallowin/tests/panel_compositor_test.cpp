@@ -5,40 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "skeinframe_base/testing/allocations.hpp"
 #include "panel_compositor.hpp"
+#include "panel_pictures.hpp"
 
 namespace {
 
 using namespace skeinframe;
+using tallowin::panel_test::named;
 using tallowin::panel_test::Panel;
+using tallowin::panel_test::write_png;
 namespace param = tallowin::param;
 namespace ctl = tallowin::faceplate::control;
 
 constexpr float SCALES[] = {1.0f, 1.5f, 2.0f};
-
-std::string named(const char* stem, float scale) {
-    std::ostringstream out;
-    out << stem << "_x" << scale << ".png";
-    return out.str();
-}
-
-void write_png(const raster::Pixmap& p, const std::string& name) {
-    const char* d = std::getenv("SKEINFRAME_TEST_OUT");
-    const std::filesystem::path dir = d && *d ? d : "/tmp";
-    std::filesystem::create_directories(dir);
-    const auto png = p.encode_png();
-    ASSERT_TRUE(png.has_value());
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-    EXPECT_GT(std::filesystem::file_size(dir / name), 10000u) << name;
-}
 
 bool same_pixels(const raster::Pixmap& a, const raster::Pixmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) return false;

@@ -189,8 +189,11 @@ public:
 
     /// A copy of a meter control's reading; none for a control without a meter.
     std::optional<MeterReading> meter_reading(ControlId control) const;
-    /// Sets a meter control's source; a control without a meter stops the program.
+    /// Sets a meter control's source and starts its ballistics afresh (its reading and
+    /// generation stay); a control without a meter stops the program.
     void set_meter_source(ControlId control, MeterSource source);
+    /// The live feed takes this frame's telemetry at `now` (ms), when the link offers a reader.
+    void read_telemetry(double now);
     /// Sets a gain parameter so that an engine meter slot's recent peak reaches `target_db`, as
     /// one gesture of origin Ui; false (nothing changed) for a slot above 3, a peak that is not a
     /// number or at most 0.001, a parameter outside the table, or a gain that is not a number.
