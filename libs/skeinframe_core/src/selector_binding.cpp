@@ -1,8 +1,6 @@
 #include "skeinframe_core/selector_binding.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "skeinframe_core/binding_checks.hpp"
@@ -69,7 +67,7 @@ Result<void> ParamSelector::attach(const Control& control, std::span<const Param
                     "\" has " + std::to_string(labels) +
                     " positions. Give the skin one frame per position, foot first (down, middle, up)");
     }
-    positions = static_cast<std::uint16_t>(std::min<std::size_t>(labels, std::numeric_limits<std::uint16_t>::max()));
+    positions = label_count(spec);
     geometry = FaderGeometry::of(control.rect);
     return ok();
 }
