@@ -23,7 +23,8 @@ std::optional<NoteEvent> note_event(const clap::clap_event_header* event) noexce
         const auto channel = static_cast<std::uint8_t>(note->channel);
         const auto key = static_cast<std::uint8_t>(note->key);
         switch (note->kind) {
-            case clap::NoteKeyEvent::Kind::On: return NoteEvent{NoteEvent::NoteOn{channel, key, velocity_of(note->velocity)}};
+            case clap::NoteKeyEvent::Kind::On:
+                return NoteEvent{NoteEvent::NoteOn{channel, key, velocity_of(note->velocity)}};
             case clap::NoteKeyEvent::Kind::Off:
                 return NoteEvent{NoteEvent::NoteOff{channel, key, velocity_of(note->velocity)}};
             case clap::NoteKeyEvent::Kind::Choke: return NoteEvent{NoteEvent::NoteOff{channel, key, 0.0f}};

@@ -1,9 +1,8 @@
 #include "skeinframe_core/fader_binding.hpp"
 
-#include <cmath>
-
 #include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "track_target.hpp"
 #include "wheel_step.hpp"
 
 namespace skeinframe {
@@ -19,33 +18,18 @@ bool on_cap(const FaderGeometry& g, float v, Point p) {
 }  // namespace
 
 void ParamFader::on_event(const ControlEvent& event, Edit& edit) {
-    // A drag drops the target a press set; up is more, the track's travel covering the range.
-    if (std::holds_alternative<control::DragStart>(event)) pending = false;
+    // A press on the cap never jumps. Up is more, the track's travel covering the range.
+    const auto off_cap = [&](const control::Press& press) {
+        return !on_cap(*geometry, edit.get_normalized(param), press.position);
+    };
+    if (on_target(*this, event, edit, true, off_cap)) return;
     const auto change = [&](const control::DragMove& move) -> std::optional<float> {
         if (!geometry) return std::nullopt;
         const float k = move.modifiers.shift ? fine : 1.0f;
         return move.delta.y / geometry->travel() * k;
     };
     if (on_drag(*this, event, edit, change)) return;
-    if (const auto* press = std::get_if<control::Press>(&event)) {
-        if (press->button != Button::Left) return;
-        // A press on the cap never jumps; one at no number (a broken pointer position) sets no target.
-        pending = geometry.has_value() && !std::isnan(press->position.y) &&
-                  !on_cap(*geometry, edit.get_normalized(param), press->position);
-        if (pending) pending_value = geometry->value_at(press->position.y);
-    } else if (const auto* click = std::get_if<control::Click>(&event)) {
-        if (click->count >= 2 || click->modifiers.shortcut) {
-            pending = false;
-            edit.reset(param);
-        } else if (pending) {
-            pending = false;
-            edit.begin(param);
-            edit.set_normalized(param, pending_value);
-            edit.end(param);
-        }
-    } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
-        wheel_step(param, steps, wheel, fine, *scroll, edit);
-    }
+    if (const auto* scroll = std::get_if<control::Scroll>(&event)) wheel_step(param, steps, wheel, fine, *scroll, edit);
 }
 
 WidgetState ParamFader::display(const Model& model) const {

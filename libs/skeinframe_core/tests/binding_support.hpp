@@ -97,6 +97,16 @@ inline ::testing::AssertionResult same_log(const std::vector<LogEvent>& got, con
     return ::testing::AssertionFailure() << "logged " << text(got) << "\n  wanted " << text(want);
 }
 
+/// A regular expression that matches the text literally, for death tests of stop messages.
+inline std::string literally(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 /// What a run of control events did to a model.
 struct Driven {
     std::vector<LogEvent> log;      ///< what the events logged

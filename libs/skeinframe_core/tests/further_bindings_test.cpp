@@ -91,16 +91,6 @@ Controller attached_panel() {
     return c;
 }
 
-// A regular expression that matches the text literally.
-std::string literally(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 using Host = std::vector<std::pair<ParamIndex, float>>;
 Request menu(ControlId c, ParamIndex p) { return {Request::Menu{c, p}}; }
 Request presets(ControlId c) { return {Request::Presets{c}}; }
@@ -366,7 +356,8 @@ TEST(FurtherBindings, ParamsTooltipsAndCursors) {
     const Model model(SPECS);
     for (const Case& c : cases) {
         const Binding& b = controller.binding(c.control);
-        EXPECT_EQ(std::vector<ParamIndex>(b.params().begin(), b.params().end()), c.params) << svg_id(CONTROLS[c.control]);
+        EXPECT_EQ(std::vector<ParamIndex>(b.params().begin(), b.params().end()), c.params)
+            << svg_id(CONTROLS[c.control]);
         EXPECT_EQ(b.cursor(), NO_CURSOR_PREFERENCE) << svg_id(CONTROLS[c.control]);
         const bool own = c.control == RATE || c.control == MATCH || c.control == SAVE;
         if (!own) {
