@@ -24,7 +24,7 @@ std::pair<bool, std::int32_t> length_key(float length) {
     return {false, bits ^ ((bits >> 31) & 0x7FFFFFFF)};
 }
 
-constexpr std::size_t FREE = 0, DIVISION = 1, SYNC = 2;
+constexpr std::size_t DIVISION = 1, SYNC = 2;  // positions in params_, after the free parameter
 
 }  // namespace
 
