@@ -2,6 +2,7 @@
 
 #include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "wheel_step.hpp"
 
 namespace skeinframe {
 
@@ -15,16 +16,7 @@ void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
     if (const auto* click = std::get_if<control::Click>(&event)) {
         if (click->count >= 2 || click->modifiers.shortcut) edit.reset(param);
     } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
-        const float dy = scroll->delta.y;
-        if (!(dy > 0.0f) && !(dy < 0.0f)) return;
-        edit.begin(param);
-        if (steps >= 2) {
-            edit.set(param, edit.model().value(param) + (dy > 0.0f ? 1.0f : -1.0f));
-        } else {
-            const float k = scroll->modifiers.shift ? fine : 1.0f;
-            edit.set_normalized(param, edit.get_normalized(param) + dy * wheel * k);
-        }
-        edit.end(param);
+        wheel_step(param, steps, wheel, fine, *scroll, edit);
     }
 }
 

@@ -160,16 +160,12 @@ TEST(Bindings, GesturesBecomeUiEditsAndUndoSteps) {
     for (const GestureCase& c : cases) {
         Model model(SPECS);
         Edit(model, Origin::Host).set(c.param, c.start);
-        std::uint64_t cursor = model.log().end();
-        const std::unique_ptr<Binding> binding = rig(c.rig);
-        for (const ControlEvent& e : c.events) {
-            Edit edit(model, Origin::Ui);
-            binding->on_event(e, edit);
-        }
+        const Driven d = drive(*rig(c.rig), model, c.events);
         EXPECT_NEAR(model.value(c.param), c.value, 1e-5f * std::fmax(1.0f, c.value)) << c.name;
-        EXPECT_TRUE(same_log(logged_since(model, cursor), c.log)) << c.name;
-        EXPECT_EQ(model.history().done().size(), c.steps) << c.name;
-        EXPECT_EQ(model.any_gesture_open(), c.left_open) << c.name;
+        EXPECT_TRUE(same_log(d.log, c.log)) << c.name;
+        EXPECT_EQ(d.steps, c.steps) << c.name;
+        EXPECT_EQ(d.open, c.left_open) << c.name;
+        EXPECT_TRUE(d.requests.empty()) << c.name;
     }
 }
 

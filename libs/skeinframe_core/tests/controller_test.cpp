@@ -54,16 +54,6 @@ Bindings bindings(std::size_t at = 99, std::unique_ptr<Binding> swap = nullptr) 
     return out;
 }
 
-// A regular expression that matches the text literally.
-std::string literally(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 TEST(Controller, AttachesEveryBindingToItsControl) {
     Controller controller(bindings());
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));

@@ -1,6 +1,7 @@
 #include "platform_clap/event_lists.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace skeinframe::clap {
 
@@ -38,6 +39,24 @@ std::optional<GestureEvent> as_gesture(const clap_event_header* event) noexcept 
     if (!e) e = record_of<clap_event_param_gesture>(event, CLAP_EVENT_PARAM_GESTURE_END);
     if (!e) return std::nullopt;
     return GestureEvent{e->header.time, e->param_id, begin};
+}
+
+std::optional<NoteKeyEvent> as_note(const clap_event_header* event) noexcept {
+    using Kind = NoteKeyEvent::Kind;
+    constexpr std::pair<std::uint16_t, Kind> KINDS[] = {
+        {CLAP_EVENT_NOTE_ON, Kind::On}, {CLAP_EVENT_NOTE_OFF, Kind::Off}, {CLAP_EVENT_NOTE_CHOKE, Kind::Choke}};
+    for (const auto& [type, kind] : KINDS) {
+        if (const auto e = record_of<clap_event_note>(event, type)) {
+            return NoteKeyEvent{e->header.time, kind, e->note_id, e->port_index, e->channel, e->key, e->velocity};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MidiEvent> as_midi(const clap_event_header* event) noexcept {
+    const auto e = record_of<clap_event_midi>(event, CLAP_EVENT_MIDI);
+    if (!e) return std::nullopt;
+    return MidiEvent{e->header.time, e->port_index, {e->data[0], e->data[1], e->data[2]}};
 }
 
 InputEvents::InputEvents(const clap_input_events* list) noexcept

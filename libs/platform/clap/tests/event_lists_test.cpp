@@ -47,5 +47,75 @@ TEST(TypedEvents, AnEventReadsOnlyAsItsOwnKindOfTheCoreSpaceAndOnlyWhenWhole) {
     EXPECT_EQ(as_gesture(nullptr), std::nullopt);
 }
 
+// A note record under a header the case fills in; a MIDI record shares its first bytes.
+clap_event_note note_record(std::uint32_t size, std::uint16_t space, std::uint16_t type) {
+    clap_event_note e{};
+    e.header = {size, 40, space, type, 0};
+    e.note_id = 11;
+    e.port_index = -1;
+    e.channel = 2;
+    e.key = 60;
+    e.velocity = 0.5;
+    return e;
+}
+
+clap_event_midi midi_record(std::uint32_t size, std::uint16_t space, std::uint16_t type) {
+    clap_event_midi e{};
+    e.header = {size, 41, space, type, 0};
+    e.port_index = 3;
+    e.data[0] = 0x90;
+    e.data[1] = 0x3C;
+    e.data[2] = 0x7F;
+    return e;
+}
+
+TEST(TypedEvents, NotesAndMidiReadOnlyAsTheirOwnKindOfTheCoreSpaceAndOnlyWhenWhole) {
+    constexpr std::uint32_t NOTE = sizeof(clap_event_note);
+    constexpr std::uint32_t MIDI = sizeof(clap_event_midi);
+    constexpr std::uint16_t CORE = CLAP_CORE_EVENT_SPACE_ID;
+    using Kind = NoteKeyEvent::Kind;
+    const NoteKeyEvent on{40, Kind::On, 11, -1, 2, 60, 0.5};
+    auto as = [](NoteKeyEvent e, Kind k) {
+        e.kind = k;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        clap_event_note note;
+        std::optional<NoteKeyEvent> want;
+    };
+    const Case notes[] = {
+        {"a note on", note_record(NOTE, CORE, CLAP_EVENT_NOTE_ON), on},
+        {"a note off", note_record(NOTE, CORE, CLAP_EVENT_NOTE_OFF), as(on, Kind::Off)},
+        {"a choke", note_record(NOTE, CORE, CLAP_EVENT_NOTE_CHOKE), as(on, Kind::Choke)},
+        {"a note end is the plug-in's", note_record(NOTE, CORE, CLAP_EVENT_NOTE_END), {}},
+        {"an expression", note_record(NOTE, CORE, CLAP_EVENT_NOTE_EXPRESSION), {}},
+        {"a note on one byte short", note_record(NOTE - 1, CORE, CLAP_EVENT_NOTE_ON), {}},
+        {"a note on of another space", note_record(NOTE, 3, CLAP_EVENT_NOTE_ON), {}},
+    };
+    for (const Case& c : notes) {
+        EXPECT_EQ(as_note(&c.note.header), c.want) << c.name;
+        EXPECT_EQ(as_midi(&c.note.header), std::nullopt) << c.name;
+    }
+    const MidiEvent message{41, 3, {0x90, 0x3C, 0x7F}};
+    struct MidiCase {
+        const char* name;
+        clap_event_midi midi;
+        std::optional<MidiEvent> want;
+    };
+    const MidiCase midis[] = {
+        {"a MIDI message", midi_record(MIDI, CORE, CLAP_EVENT_MIDI), message},
+        {"a MIDI message one byte short", midi_record(MIDI - 1, CORE, CLAP_EVENT_MIDI), {}},
+        {"a MIDI message of another space", midi_record(MIDI, 1, CLAP_EVENT_MIDI), {}},
+        {"a MIDI 2 packet", midi_record(MIDI, CORE, CLAP_EVENT_MIDI2), {}},
+    };
+    for (const MidiCase& c : midis) {
+        EXPECT_EQ(as_midi(&c.midi.header), c.want) << c.name;
+        EXPECT_EQ(as_note(&c.midi.header), std::nullopt) << c.name;
+    }
+    EXPECT_EQ(as_note(nullptr), std::nullopt);
+    EXPECT_EQ(as_midi(nullptr), std::nullopt);
+}
+
 } // namespace
 } // namespace skeinframe::clap

@@ -2,6 +2,7 @@
 // The host's event lists of one call, as the shell reads and fills them: the input list hands
 // out typed events only, each checked for its space, kind and size, never the C records.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -27,12 +28,42 @@ struct GestureEvent {
     friend bool operator==(const GestureEvent&, const GestureEvent&) = default;
 };
 
+/// A key's note on, note off or choke at a sample time of the block. Note id, port, channel and
+/// key are as the host sent them: -1 is the wildcard.
+struct NoteKeyEvent {
+    enum class Kind : std::uint8_t { On, Off, Choke };
+    std::uint32_t time = 0;
+    Kind kind = Kind::On;
+    std::int32_t note_id = -1;
+    std::int16_t port_index = -1;
+    std::int16_t channel = -1;
+    std::int16_t key = -1;
+    double velocity = 0.0;  ///< as sent; nominally 0..1
+    friend bool operator==(const NoteKeyEvent&, const NoteKeyEvent&) = default;
+};
+
+/// A three-byte MIDI 1.0 message on a note port at a sample time of the block.
+struct MidiEvent {
+    std::uint32_t time = 0;
+    std::uint16_t port_index = 0;
+    std::array<std::uint8_t, 3> data{};
+    friend bool operator==(const MidiEvent&, const MidiEvent&) = default;
+};
+
 /// The event as a parameter value: an event of the core space and kind CLAP_EVENT_PARAM_VALUE at
 /// least as long as its record. None for a null event and any other.
 std::optional<ParamValueEvent> as_param_value(const clap_event_header* event) noexcept;
 /// The event as a gesture: an event of the core space and kind CLAP_EVENT_PARAM_GESTURE_BEGIN or
 /// _END at least as long as its record. None for a null event and any other.
 std::optional<GestureEvent> as_gesture(const clap_event_header* event) noexcept;
+
+/// The event as a note on, off or choke: an event of the core space and kind CLAP_EVENT_NOTE_ON,
+/// _OFF or _CHOKE at least as long as its record. None for a null event and any other (a note
+/// end is the plug-in's to send).
+std::optional<NoteKeyEvent> as_note(const clap_event_header* event) noexcept;
+/// The event as a MIDI message: an event of the core space and kind CLAP_EVENT_MIDI at least as
+/// long as its record. None for a null event and any other.
+std::optional<MidiEvent> as_midi(const clap_event_header* event) noexcept;
 
 /// The host's input events of one `process` or `flush`; an absent list reads as empty. Every
 /// accessor answers none past the end or where the host gives no event.
@@ -48,6 +79,8 @@ public:
         return as_param_value(get(index));
     }
     std::optional<GestureEvent> gesture(std::uint32_t index) const noexcept { return as_gesture(get(index)); }
+    std::optional<NoteKeyEvent> note(std::uint32_t index) const noexcept { return as_note(get(index)); }
+    std::optional<MidiEvent> midi(std::uint32_t index) const noexcept { return as_midi(get(index)); }
 
 private:
     const clap_event_header* get(std::uint32_t index) const noexcept;
