@@ -463,10 +463,13 @@ shot_form() {
   activate "$form"
   import -window "$form" "$1"
 }
-# How many pixels of the Gain row differ between two screenshots of the form.
+# How many pixels of the Gain row differ between two screenshots of the form (0 when they
+# cannot be compared).
 gain_row_change() {
-  compare -metric AE <(convert "$1" -crop "$gain_row" +repage png:-) \
-    <(convert "$2" -crop "$gain_row" +repage png:-) null: 2>&1 || true
+  local count
+  count=$(compare -metric AE "$1[$gain_row]" "$2[$gain_row]" null: 2>&1 || true)
+  count=${count%% *}
+  [[ "$count" =~ ^[0-9]+$ ]] && echo "$count" || echo 0
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -517,8 +520,11 @@ ok "Properties... opened the form with Qtractor's sliders ($out/qtractor-params.
 #     its own sliders to what the plug-in answers.
 # So the knob is dragged twice: with the transport stopped before anything played (the flush
 # path), then while the transport rolls (the process path). request_callback and
-# request_process do nothing in Qtractor 0.9.31; it offers timer-support (a 30 ms-or-faster
-# Qt timer, started when an editor opens) and posix-fd-support.
+# request_process do nothing in Qtractor 0.9.31; it offers timer-support (one Qt timer for all
+# plug-ins, at the shortest period asked for), posix-fd-support, thread-check and log. It
+# creates the editor with create(X11, embedded unless only floating is supported), set_parent
+# to its own window, get_size (the window then keeps that size unless can_resize and the
+# resize hints allow otherwise), show; it does not call set_scale.
 step "Tallowin's editor in Qtractor"
 scan=$(echo "CLAP:$plugin_file" | HOME="$home" /usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan 2>/dev/null | grep '^CLAP|' || true)
 modes=$(echo "$scan" | cut -d'|' -f6)
@@ -612,7 +618,7 @@ print(round((kx + kw / 2) * scale), round((ky + kh / 2) * scale), -max(1, round(
   import -window "$panel" "$out/editor-panel-after-drag.png"
   shot_form "$out/params-after-drag.png"
   changed=$(gain_row_change "$out/params-before-drag.png" "$out/params-after-drag.png")
-  if [ "${changed:-0}" -gt 0 ]; then
+  if [ "$changed" -gt 0 ]; then
     ok "dragging the Gain knob, transport stopped, moved Qtractor's Gain slider ($changed pixels of its row changed: $out/params-before-drag.png, $out/params-after-drag.png)"
   else
     fail "dragging the Gain knob with the transport stopped left Qtractor's Gain slider where it was ($out/params-after-drag.png)"
@@ -624,7 +630,7 @@ print(round((kx + kw / 2) * scale), round((ky + kh / 2) * scale), -max(1, round(
   shot_form "$out/params-after-drag-playing.png"
   transport_toggle
   changed=$(gain_row_change "$out/params-after-drag.png" "$out/params-after-drag-playing.png")
-  if [ "${changed:-0}" -gt 0 ]; then
+  if [ "$changed" -gt 0 ]; then
     ok "dragging the Gain knob while the transport rolled moved Qtractor's Gain slider on ($changed pixels: $out/params-after-drag-playing.png)"
   else
     fail "dragging the Gain knob while the transport rolled left Qtractor's Gain slider where it was ($out/params-after-drag-playing.png)"
