@@ -1,6 +1,7 @@
 #include "skeinframe/preset_file.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -47,7 +48,11 @@ Result<std::string> read_preset_file(const std::filesystem::path& path) {
     if (!S_ISREG(st.st_mode)) {
         return fail(S_ISDIR(st.st_mode) ? os_error(EISDIR) : std::string("it is not a file"));
     }
+    // The size known now turns a huge (or sparse) file away unread; the loop below still stops a
+    // file that grows while it is read.
+    if (static_cast<std::uintmax_t>(st.st_size) > MAX_PRESET_FILE) return fail("the file is too large to be a preset");
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

@@ -23,7 +23,6 @@ using fixture::SHAPE;
 using fixture::TONE;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr AppVersion APP{"Tallowin", "0.3.1"};
 
 std::string outcome(const Result<void>& r) { return r ? "ok" : r.error().message; }
@@ -65,8 +64,8 @@ TEST(PresetLoad, SendsTheLoadEventThenOneGesturePerChangedParameterAsOneUndoStep
     Preset p;
     p.name = "Bright";
     p.comment = "shiny";
-    // Level 5 (the first finite), Shape absent, 99 unknown
-    p.values = {{ParamId{11}, INF}, {ParamId{11}, 5.0f}, {ParamId{13}, NaN}, {ParamId{99}, 1.0f}};
+    // Level 5 (the first that is a number), Shape absent, 99 unknown
+    p.values = {{ParamId{11}, NaN}, {ParamId{11}, 5.0f}, {ParamId{13}, NaN}, {ParamId{99}, 1.0f}};
     e.state.load_preset(p);
 
     std::vector<EngineEvent> want = gesture(LEVEL, 3.0f);     // the pending edit first

@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const float zoom = decoded->zoom.value_or(1.0f);
     const auto blob = skeinframe::state::encode(TABLE, values, zoom, decoded->ui);
+    // Repaired texts grow (one byte to three); echoing every pair can pass the load limit, which
+    // the editor state, keeping a few pairs of cut texts, never does.
+    if (blob.size() > skeinframe::state::MAX_BLOB) return 0;
     const auto again = skeinframe::state::decode(blob, ids);
     if (!again || again->values.size() != 4 || again->ui.size() != decoded->ui.size() || again->zoom != zoom)
         std::abort();

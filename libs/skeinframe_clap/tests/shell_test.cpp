@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -370,11 +371,19 @@ TEST_F(ShellTest, ABadBlobOrABusyEditorLeavesEverythingAsItWas) {
     truncated.resize(30);
     auto magic = good;
     magic[0] = 'k';
+    auto oversized = good;
+    oversized.resize(state::MAX_BLOB + 1);
+    std::vector<state::UiPair> pairs(state::MAX_UI_PAIRS + 1, state::UiPair{"k", "v"});
+    const auto crowded = state::encode(FakeProduct::PARAMS, std::vector<float>{1.0f, 1.0f, 1.0f}, 2.0f, pairs);
     const Case cases[] = {
         {"newer", newer, "invalid state (details on stderr)",
          "test.skeinframe.fake: state version 4 is newer than this build supports (3)\n"},
         {"truncated", truncated, "invalid state (details on stderr)", "test.skeinframe.fake: state is truncated\n"},
         {"magic", magic, "invalid state (details on stderr)", "test.skeinframe.fake: not skeinframe state (bad magic)\n"},
+        {"oversized", oversized, "invalid state (details on stderr)",
+         "test.skeinframe.fake: state is larger than 1048576 bytes\n"},
+        {"crowded", crowded, "invalid state (details on stderr)",
+         "test.skeinframe.fake: state has 4097 UI-state pairs, more than 4096\n"},
     };
     for (const Case& c : cases) {
         host.clear_log();
@@ -401,6 +410,31 @@ TEST_F(ShellTest, ABadBlobOrABusyEditorLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(save(), good);
     EXPECT_EQ(main().zoom(), 1.0f);
+}
+
+TEST_F(ShellTest, AnEndlessStreamIsReadOnlyJustPastTheStateLimit) {
+    const auto good = save();
+    // Well-formed records followed by bytes without end.
+    struct Endless {
+        std::vector<std::uint8_t> head;
+        std::size_t given = 0;
+        std::uint64_t largest_ask = 0;
+    } endless{good};
+    const clap::clap_istream in{&endless, [](const clap::clap_istream* s, void* buffer, std::uint64_t n) -> std::int64_t {
+                                    auto& me = *static_cast<Endless*>(s->ctx);
+                                    me.largest_ask = std::max(me.largest_ask, n);
+                                    auto* out = static_cast<std::uint8_t*>(buffer);
+                                    for (std::uint64_t i = 0; i < n; ++i, ++me.given)
+                                        out[i] = me.given < me.head.size() ? me.head[me.given] : 0;
+                                    return std::int64_t(n);
+                                }};
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(state->load(plugin, &in));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "test.skeinframe.fake: state is larger than 1048576 bytes\n");
+    EXPECT_TRUE(host.logged("invalid state (details on stderr)"));
+    EXPECT_EQ(endless.given, state::MAX_BLOB + 1);
+    EXPECT_EQ(endless.largest_ask, clap::READ_CHUNK) << "read in large chunks";
+    EXPECT_EQ(save(), good);
 }
 
 TEST_F(ShellTest, OffersPortsAndLatency) {

@@ -136,8 +136,9 @@ std::vector<float> Preset::values_for(std::span<const ParamSpec> params) const {
     for (const ParamSpec& spec : params) {
         float v = spec.default_value;
         for (const PresetValue& pv : values) {
-            // A value that is not finite says nothing usable about the parameter: treated as absent.
-            if (pv.id == spec.id && std::isfinite(pv.value)) {
+            // Not-a-number says nothing about the parameter: treated as absent. The infinities
+            // clamp to the ends of the range like any other value.
+            if (pv.id == spec.id && !std::isnan(pv.value)) {
                 v = spec.clamp(pv.value);
                 break;
             }

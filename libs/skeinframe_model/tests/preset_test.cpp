@@ -160,6 +160,7 @@ TEST(PresetText, WritesTheDocumentedLayout) {
     p.author = "Ann\nB";
     p.comment = "Random, seed 00000";
     p.values.push_back({ParamId{77}, -0.0f});
+    p.values.push_back({ParamId{77}, 3e38f});
     p.values.push_back({ParamId{1}, INF});
     p.values.push_back({ParamId{1}, -INF});
     p.values.push_back({ParamId{1}, NaN});
@@ -178,6 +179,7 @@ TEST(PresetText, WritesTheDocumentedLayout) {
               "p4 = 4  # Bit Depth\n"
               "p8 = 2  # Stereo: Linked\n"
               "p77 = -0\n"
+              "p77 = 300000000000000000000000000000000000000\n"
               "p1 = inf  # Gain\n"
               "p1 = -inf  # Gain\n"
               "p1 = NaN  # Gain\n"
@@ -248,9 +250,12 @@ TEST(PresetValues, MapsOntoTheTableByIdWithClampAndDefaults) {
         {"p2 = 0.49\np8 = -7\n", {0, 0, 0, 4, 0}},
         {"p1 = 3\np1 = 7\n", {3, 0, 0, 4, 0}},       // the first pair wins
         {"p999 = 5\np0 = 1\n", {0, 0, 0, 4, 0}},     // ids the table lacks are ignored
-        // Values that are not finite are treated as absent: a later finite pair or the default.
-        {"p1 = inf\n", {0, 0, 0, 4, 0}},
-        {"p4 = -inf\np8 = nan\n", {0, 0, 0, 4, 0}},
+        // The infinities clamp to the range's ends; not-a-number is absent (a later pair or the
+        // default).
+        {"p1 = inf\np3 = -inf\n", {20, 0, -1, 4, 0}},
+        {"p2 = inf\np8 = -inf\np4 = -infinity\n", {0, 1, 0, 1, 0}},
+        {"p8 = inf\np1 = -inf\n", {0, 0, 0, 4, 2}},
+        {"p4 = nan\np8 = nan\n", {0, 0, 0, 4, 0}},
         {"p1 = nan\np1 = 6\n", {6, 0, 0, 4, 0}},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct Script {
     bool fail_shared = false;
     bool throw_in_count = false;
     std::string param_name = "Gain";
+    // Run inside the processor's process and inside the main-thread half's deactivate: calls of
+    // the other thread arriving meanwhile.
+    std::function<void()> during_process, during_deactivate;
 };
 Script* script = nullptr;
 
@@ -33,6 +37,7 @@ struct FakeShell {
         void reset() noexcept { note("reset"); }
         ProcessAnswer process(const ProcessBlock& b) noexcept {
             note("process " + std::to_string(b.frames));
+            if (script->during_process) script->during_process();
             if (b.audio.kind == AudioPair::Kind::F64) return ProcessAnswer::failed("expected f32 audio");
             return ProcessAnswer::with(CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
         }
@@ -43,7 +48,10 @@ struct FakeShell {
             note("activate " + std::to_string(int(rate)));
             return std::make_unique<Processor>();
         }
-        void deactivate(Processor&) noexcept { note("deactivate"); }
+        void deactivate(Processor&) noexcept {
+            note("deactivate");
+            if (script->during_deactivate) script->during_deactivate();
+        }
         void on_main_thread() { note("on_main_thread"); }
         std::uint32_t param_count() {
             if (script->throw_in_count) throw std::runtime_error("out of sorts");
@@ -133,7 +141,7 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
         {"process", false, Lifecycle::Active},        {"stop", false, Lifecycle::Active},
         {"start", true, Lifecycle::Processing},       {"start", false, Lifecycle::Processing},
         {"process", true, Lifecycle::Processing},     {"reset", true, Lifecycle::Processing},
-        {"deactivate", false, Lifecycle::Processing}, {"stop", true, Lifecycle::Active},
+        {"stop", true, Lifecycle::Active},
         {"deactivate", true, Lifecycle::Inactive},    {"activate", true, Lifecycle::Active},
     };
     ::testing::internal::CaptureStderr();
@@ -156,18 +164,85 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "[CLAP_PLUGIN_ERROR] activate: refused while the plug-in is not initialised\n");
     EXPECT_TRUE(host.logged("activate: refused while the plug-in is active"));
-    EXPECT_TRUE(host.logged("deactivate: refused while the plug-in is processing"));
     EXPECT_EQ(host.lines().front().severity, CLAP_LOG_HOST_MISBEHAVING);
 }
 
-TEST_F(InstanceTest, DestroyingAnActiveInstanceDeactivatesItFirst) {
+TEST_F(InstanceTest, DestroyingAnActiveInstanceStopsProcessingAndDeactivatesItFirst) {
     make();
     ASSERT_TRUE(plugin->init(plugin));
     ASSERT_TRUE(plugin->activate(plugin, 44100, 1, 64));
     ASSERT_TRUE(plugin->start_processing(plugin));
     plugin->destroy(plugin);
     plugin = nullptr;
-    EXPECT_EQ(s.calls.back(), "deactivate");
+    const std::vector<std::string> tail(s.calls.end() - 2, s.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"stop", "deactivate"}));
+    EXPECT_TRUE(host.lines().empty());
+}
+
+TEST_F(InstanceTest, ADeactivateWhileProcessingStopsProcessingFirstAndSaysSoOnce) {
+    make();
+    ASSERT_TRUE(plugin->init(plugin));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+        ASSERT_TRUE(plugin->start_processing(plugin));
+        s.calls.clear();
+        plugin->deactivate(plugin);
+        EXPECT_EQ(state(), Lifecycle::Inactive) << round;
+        EXPECT_EQ(s.calls, (std::vector<std::string>{"stop", "deactivate"})) << round;
+    }
+    ASSERT_EQ(host.lines().size(), 1u) << "said once, not at every slip";
+    EXPECT_EQ(host.lines()[0].message,
+              "deactivate: called while the plug-in is processing; processing stopped on the host's behalf");
+    EXPECT_EQ(host.lines()[0].severity, CLAP_LOG_HOST_MISBEHAVING);
+    ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512)) << "the next activate is taken";
+}
+
+TEST_F(InstanceTest, CallsThatOverlapAnotherThreadsProcessorCallAreRefused) {
+    make();
+    ASSERT_TRUE(plugin->init(plugin));
+    ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+    ASSERT_TRUE(plugin->start_processing(plugin));
+
+    // The main thread's calls while a process call runs.
+    s.during_process = [&] {
+        plugin->deactivate(plugin);
+        plugin->destroy(plugin);
+    };
+    EXPECT_EQ(run(16), CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+    s.during_process = nullptr;
+    EXPECT_EQ(state(), Lifecycle::Processing);
+    EXPECT_EQ(host.log(), (std::vector<std::string>{"deactivate: refused while an audio-thread call is running",
+                                                    "destroy: refused while an audio-thread call is running"}));
+
+    // The audio thread's calls while the main thread takes the processor down.
+    host.clear_log();
+    const auto* params = ext<clap_plugin_params>(CLAP_EXT_PARAMS);
+    clap_process_status during = CLAP_PROCESS_CONTINUE;
+    s.during_deactivate = [&] {
+        during = run(16);
+        plugin->stop_processing(plugin);
+        plugin->reset(plugin);
+        params->flush(plugin, nullptr, nullptr);
+    };
+    s.calls.clear();
+    plugin->deactivate(plugin);
+    s.during_deactivate = nullptr;
+    EXPECT_EQ(during, CLAP_PROCESS_ERROR);
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"stop", "deactivate"})) << "none reached the processor";
+    EXPECT_EQ(state(), Lifecycle::Inactive);
+    const std::vector<std::string> refused = {
+        "deactivate: called while the plug-in is processing; processing stopped on the host's behalf",
+        "process: refused while the main thread deactivates the plug-in",
+        "stop_processing: refused while the main thread deactivates the plug-in",
+        "reset: refused while the main thread deactivates the plug-in",
+        "params.flush: refused while the main thread deactivates the plug-in",
+    };
+    EXPECT_EQ(host.log(), refused);
+
+    // Once both are over, every call works again.
+    ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+    ASSERT_TRUE(plugin->start_processing(plugin));
+    EXPECT_EQ(run(16), CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
 }
 
 TEST_F(InstanceTest, ChecksThreadsWhereTheHostOffersAThreadCheck) {

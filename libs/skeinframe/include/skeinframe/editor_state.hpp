@@ -216,7 +216,7 @@ public:
 
     /// Loads a preset as one undo step: pending edits go out first, then the preset-load event,
     /// then for each parameter whose value changes (parameters the preset does not name, or names
-    /// with a value that is not finite, go to their defaults) a gesture begin, the value and a
+    /// only with not-a-number, go to their defaults; infinities go to the range's ends) a gesture begin, the value and a
     /// gesture end. The preset becomes current (name, comment; the place is the caller's).
     void load_preset(const Preset& preset);
     /// Loads "Init" (every parameter at its default); no name and no place afterwards.

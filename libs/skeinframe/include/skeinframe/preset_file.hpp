@@ -11,8 +11,8 @@
 
 namespace skeinframe {
 
-/// The largest preset or library file read from outside, in bytes; anything larger is refused
-/// with "the file is too large to be a preset" before it is all read.
+/// The largest preset or library file read, from outside or from the store, in bytes; anything
+/// larger is refused with "the file is too large to be a preset" before it is read.
 inline constexpr std::size_t MAX_PRESET_FILE = 16u << 20;
 
 /// The whole regular file (links followed) as UTF-8 text, or the reason it could not be read.

@@ -157,11 +157,13 @@ public:
 
     /// Reads a state blob into the editor state (a whole-state host update and the UI-state
     /// pairs), takes its zoom, and asks the host to rescan values and, while it is not processing,
-    /// to flush. A blob that cannot be read changes nothing.
+    /// to flush. A blob that cannot be read, or is larger than the state limits allow, changes
+    /// nothing.
     Result<void> load(const clap::InStream& stream) {
-        const auto bytes = stream.read_all(clap::STATE_READ_LIMIT);
-        if (!bytes) return fail(std::string(COULD_NOT_READ));
-        auto decoded = state::decode(*bytes, shared_.ids);
+        // A blob over the limit is read no further than one byte past it; decode refuses it.
+        const clap::StreamRead read = stream.read_all(state::MAX_BLOB);
+        if (read.outcome == clap::StreamRead::Outcome::Failed) return fail(std::string(COULD_NOT_READ));
+        auto decoded = state::decode(read.bytes, shared_.ids);
         if (!decoded) {
             write_detail(P::ID, decoded.error().message);
             return fail(std::string(INVALID_STATE));

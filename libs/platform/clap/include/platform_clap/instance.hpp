@@ -10,7 +10,12 @@
 //   Processor   made by MainThread::activate on the main thread and handed back to
 //               MainThread::deactivate before it is dropped (in `deactivate`, or in `destroy` of an
 //               active instance); in between its calls come on the audio thread, the parameter
-//               flush of an active instance included.
+//               flush of an active instance included. Each of those calls, and the main thread's
+//               taking it down, holds the processor claim, so a host that lets them overlap gets
+//               a refused call, never two threads in the processor.
+//
+// A deactivate (or destroy) that comes while processing, with no audio-thread call running, first
+// stops processing on the host's behalf; a deactivate says so once per instance.
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +38,7 @@
 #include "platform_clap/params.hpp"
 #include "platform_clap/plugin.hpp"
 #include "platform_clap/process_block.hpp"
+#include "platform_clap/processor_claim.hpp"
 #include "platform_clap/shell.hpp"
 #include "platform_clap/state.hpp"
 #include "platform_clap/streams.hpp"
@@ -120,6 +126,40 @@ private:
         return self->admit(rule) ? self : nullptr;
     }
 
+    // Runs an audio-thread call of the processor: takes the claim, then admits the call, so the
+    // state it is admitted in holds until it returns; the fallback when refused.
+    template <class R, class F>
+    static R audio_call(const clap_plugin* plugin, const CallRule& rule, R fallback, F&& f) noexcept {
+        Instance* self = from(plugin);
+        if (!self) {
+            report_no_instance(rule.name);
+            return fallback;
+        }
+        const ClaimScope claim(self->claim_);
+        if (!claim) {
+            report_race(self->host_, rule.name, CallThread::Audio);
+            return fallback;
+        }
+        if (!self->admit(rule)) return fallback;
+        return f(*self);
+    }
+
+    // Stops processing when the host did not, hands the processor back to the main-thread half
+    // and drops it. Main thread, holding the claim, on an active instance.
+    void take_down(bool report_unstopped) noexcept {
+        if (state() == Lifecycle::Processing) {
+            if (report_unstopped && !unstopped_reported_) {
+                report_unstopped_deactivate(host_);
+                unstopped_reported_ = true;
+            }
+            processor_->stop_processing();
+            set_state(Lifecycle::Active);
+        }
+        main_->deactivate(*processor_);
+        processor_.reset();
+        set_state(Lifecycle::Inactive);
+    }
+
     // ---- the plug-in record ----
 
     static bool init(const clap_plugin* plugin) noexcept {
@@ -146,7 +186,13 @@ private:
     static void destroy(const clap_plugin* plugin) noexcept {
         Instance* self = admitted(plugin, calls::DESTROY);
         if (!self) return;
-        if (self->processor_ && self->main_) self->main_->deactivate(*self->processor_);
+        // Taken for good: the claim goes with the instance. While an audio-thread call runs, the
+        // instance stays, for the host to destroy once that call is over.
+        if (!self->claim_.try_take()) {
+            report_race(self->host_, calls::DESTROY.name, CallThread::Main);
+            return;
+        }
+        if (self->processor_) self->take_down(false);
         delete self;
     }
 
@@ -167,50 +213,58 @@ private:
     static void deactivate(const clap_plugin* plugin) noexcept {
         Instance* self = admitted(plugin, calls::DEACTIVATE);
         if (!self) return;
-        self->main_->deactivate(*self->processor_);
-        self->processor_.reset();
-        self->set_state(Lifecycle::Inactive);
+        const ClaimScope claim(self->claim_);
+        if (!claim) {
+            report_race(self->host_, calls::DEACTIVATE.name, CallThread::Main);
+            return;
+        }
+        self->take_down(true);
     }
 
     static bool start_processing(const clap_plugin* plugin) noexcept {
-        Instance* self = admitted(plugin, calls::START_PROCESSING);
-        if (!self) return false;
-        self->processor_->start_processing();
-        self->set_state(Lifecycle::Processing);
-        return true;
+        return audio_call(plugin, calls::START_PROCESSING, false, [](Instance& self) {
+            self.processor_->start_processing();
+            self.set_state(Lifecycle::Processing);
+            return true;
+        });
     }
 
     static void stop_processing(const clap_plugin* plugin) noexcept {
-        Instance* self = admitted(plugin, calls::STOP_PROCESSING);
-        if (!self) return;
-        self->processor_->stop_processing();
-        self->set_state(Lifecycle::Active);
+        audio_call(plugin, calls::STOP_PROCESSING, false, [](Instance& self) {
+            self.processor_->stop_processing();
+            self.set_state(Lifecycle::Active);
+            return true;
+        });
     }
 
     static void reset(const clap_plugin* plugin) noexcept {
-        if (Instance* self = admitted(plugin, calls::RESET)) self->processor_->reset();
+        audio_call(plugin, calls::RESET, false, [](Instance& self) {
+            self.processor_->reset();
+            return true;
+        });
     }
 
     static clap_process_status process(const clap_plugin* plugin, const clap_process* process) noexcept {
-        Instance* self = admitted(plugin, calls::PROCESS);
-        if (!self) return CLAP_PROCESS_ERROR;
-        if (!process) {
-            self->host_.log(CLAP_LOG_HOST_MISBEHAVING, "process: called without a process record");
-            return CLAP_PROCESS_ERROR;
-        }
-        const AudioPairing pairing = pair_audio(*process);
-        if (!pairing.refusal.empty()) {
-            self->host_.log(CLAP_LOG_HOST_MISBEHAVING, pairing.refusal);
-            return CLAP_PROCESS_ERROR;
-        }
-        const ProcessBlock block{process->frames_count, pairing.pair, InputEvents(process->in_events),
-                                 OutputEvents(process->out_events)};
-        const ProcessAnswer answer = self->processor_->process(block);
-        if (!answer.ok()) {
-            self->host_.log(CLAP_LOG_ERROR, answer.error);
-            return CLAP_PROCESS_ERROR;
-        }
-        return answer.status;
+        return audio_call(plugin, calls::PROCESS, clap_process_status{CLAP_PROCESS_ERROR},
+                          [process](Instance& self) -> clap_process_status {
+            if (!process) {
+                self.host_.log(CLAP_LOG_HOST_MISBEHAVING, "process: called without a process record");
+                return CLAP_PROCESS_ERROR;
+            }
+            const AudioPairing pairing = pair_audio(*process);
+            if (!pairing.refusal.empty()) {
+                self.host_.log(CLAP_LOG_HOST_MISBEHAVING, pairing.refusal);
+                return CLAP_PROCESS_ERROR;
+            }
+            const ProcessBlock block{process->frames_count, pairing.pair, InputEvents(process->in_events),
+                                     OutputEvents(process->out_events)};
+            const ProcessAnswer answer = self.processor_->process(block);
+            if (!answer.ok()) {
+                self.host_.log(CLAP_LOG_ERROR, answer.error);
+                return CLAP_PROCESS_ERROR;
+            }
+            return answer.status;
+        });
     }
 
     static const void* get_extension(const clap_plugin* plugin, const char* id) noexcept {
@@ -314,7 +368,10 @@ private:
         const OutputEvents outputs(out);
         const Lifecycle now = self->state();
         if (state_bit(now) & ACTIVE) {
-            if (self->admit(calls::FLUSH_ACTIVE)) self->processor_->flush(inputs, outputs);
+            audio_call(plugin, calls::FLUSH_ACTIVE, false, [&](Instance& me) {
+                me.processor_->flush(inputs, outputs);
+                return true;
+            });
             return;
         }
         if (!self->admit(calls::FLUSH_INACTIVE)) return;
@@ -396,8 +453,11 @@ private:
     clap_plugin plugin_;
     HostHandle host_;  // its extensions are looked up once, on the main thread in init; read-only after
     // Written by the main thread (init, activate, deactivate) and by the audio thread
-    // (start_processing, stop_processing); read by both before every call.
+    // (start_processing, stop_processing); read by both before every call. The processor's
+    // users change it only while they hold claim_.
     std::atomic<Lifecycle> state_{Lifecycle::Created};
+    ProcessorClaim claim_;               // any thread
+    bool unstopped_reported_ = false;    // main thread: the unstopped deactivate was reported
     std::unique_ptr<Shared> shared_;      // made in init; read by every thread until destroy
     std::unique_ptr<MainThread> main_;    // main thread
     // Made on the main thread in activate, used on the audio thread until deactivate.

@@ -9,7 +9,9 @@ namespace skeinframe::clap::testing {
 InputList::InputList() {
     list_.ctx = this;
     list_.size = [](const clap_input_events* l) {
-        return static_cast<std::uint32_t>(static_cast<const InputList*>(l->ctx)->events_.size());
+        const auto& me = *static_cast<const InputList*>(l->ctx);
+        if (me.on_size) me.on_size();
+        return static_cast<std::uint32_t>(me.events_.size());
     };
     list_.get = [](const clap_input_events* l, std::uint32_t i) -> const clap_event_header* {
         const auto& events = static_cast<const InputList*>(l->ctx)->events_;

@@ -86,6 +86,11 @@ void LoadedPlugin::deactivate() {
     active_ = false;
 }
 
+void LoadedPlugin::deactivate_while_processing() {
+    raw->deactivate(raw);
+    active_ = false;
+}
+
 clap_process_status LoadedPlugin::process(StereoBlock& block, const InputList& in, OutputList& out) {
     clap_process p{};
     p.steady_time = -1;

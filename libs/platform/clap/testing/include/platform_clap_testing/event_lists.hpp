@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     InputList& clear();
     std::size_t size() const { return events_.size(); }
     const clap_input_events* raw() const { return &list_; }
+
+    /// Run on the plug-in's thread whenever it asks for the list's size, as it does in each
+    /// process call: a test's way to act while a call is under way.
+    std::function<void()> on_size;
 
 private:
     std::vector<clap_event_param_value> events_;

@@ -55,6 +55,8 @@ public:
     bool activate(double rate, std::uint32_t max_frames = 4096);
     /// stop_processing, then deactivate.
     void deactivate();
+    /// deactivate without stop_processing first, as some hosts do.
+    void deactivate_while_processing();
     clap_process_status process(StereoBlock& block, const InputList& in, OutputList& out);
     /// The parameter flush: on the audio thread while active, else on this one.
     void flush(const InputList& in, OutputList& out);
