@@ -24,11 +24,12 @@ inline void draw(raster::Pixmap& pixmap, const raster::Pixmap& picture, const ra
 }
 
 /// `draw` for a turned picture that is mostly transparent (a knob's pointer), given the
-/// picture's inked part: resampling under a rotation costs per pixel covered, so only that part
-/// is painted, with two pixels of its transparent surround for the filter. Transparent paint
-/// changes nothing under source-over, so the result is `draw`'s, pixel for pixel; for the same
-/// reason the painted part's edges need no smoothing (they lie where the picture is transparent).
-/// A picture inked closer than that to its border is drawn whole.
+/// picture's inked part: cairo resamples a turned picture per row of its outline and per pixel
+/// of its bounding box, so only the pixels that the inked part's samples reach are painted, by
+/// the rasteriser's own bilinear resampler. Transparent paint changes nothing under
+/// source-over, so the result is `draw`'s up to the resamplers' rounding of positions; the
+/// outline needs no smoothing, as the picture is transparent where it lies. A picture inked
+/// closer than two pixels to its border (where the smoothing shows) is drawn whole.
 inline void draw_inked(raster::Pixmap& pixmap, const raster::Pixmap& picture, InkBox ink,
                        const raster::Transform& placed) {
     if (ink.empty()) return;
@@ -37,10 +38,7 @@ inline void draw_inked(raster::Pixmap& pixmap, const raster::Pixmap& picture, In
         draw(pixmap, picture, placed);
         return;
     }
-    const raster::Pattern pattern{&picture, raster::Transform::identity(), raster::FilterQuality::Bilinear, 1};
-    pixmap.fill_rect(float(ink.x0 - MARGIN), float(ink.y0 - MARGIN), float(ink.x1 - ink.x0 + 2 * MARGIN),
-                     float(ink.y1 - ink.y0 + 2 * MARGIN), raster::Paint::pattern(pattern, false, raster::BlendMode::SourceOver),
-                     placed);
+    pixmap.draw_inked(picture, ink, placed);
 }
 
 }  // namespace skeinframe::sprite_layer

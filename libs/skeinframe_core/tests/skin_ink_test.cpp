@@ -57,6 +57,8 @@ TEST(SkinInk, ATurnedPictureFoundAgainOnceItsAssetArrives) {
 
 TEST(SkinInk, AKnobPaintsExactlyWhatThePlainPicturesPaint) {
     // Body, then a pointer bar (inside the picture, or reaching its top edge); no body frames.
+    // A bar inside is resampled only where it is inked, and must paint what resampling the
+    // whole turned picture paints; a bar at the edge is drawn as a plain picture.
     for (const Rect bar : {Rect{18, 4, 4, 14}, Rect{18, 0, 4, 14}}) {
         const TestSkin skin("knob", {box_layer({4, 4, 32, 32}), box_layer(bar)}, 270, 0);
         SkinCache cache;
@@ -74,7 +76,11 @@ TEST(SkinInk, AKnobPaintsExactlyWhatThePlainPicturesPaint) {
                                              .pre_scale(1 / scale, 1 / scale);
                 const raster::PixmapPaint paint{1, raster::BlendMode::SourceOver, raster::FilterQuality::Bilinear};
                 plain.draw_pixmap(0, 0, frames.borrow_mut()->frame(0, scale), paint, still);
-                plain.draw_pixmap(0, 0, frames.borrow_mut()->frame(1, scale), paint, turned);
+                const Pixmap& pointer = frames.borrow_mut()->frame(1, scale);
+                if (bar.y > 0)
+                    plain.draw_inked(pointer, {0, 0, pointer.width(), pointer.height()}, turned);
+                else
+                    plain.draw_pixmap(0, 0, pointer, paint, turned);
                 std::string diff;
                 for (std::uint32_t y = 0; y < plain.height() && diff.empty(); ++y)
                     for (std::uint32_t x = 0; x < plain.width() && diff.empty(); ++x)
