@@ -12,6 +12,7 @@
 #include "skeinframe_core/pixel_font.hpp"
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/widget_choice.hpp"
+#include "fade.hpp"
 
 namespace skeinframe {
 
@@ -42,16 +43,6 @@ std::optional<IRect> within(std::int64_t x0, std::int64_t y0, std::int64_t x1, s
     // x0 and y0 were 32-bit signed edges (or one less) raised to 0, and x1 − x0 is at most the frame's side.
     return IRect{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::uint32_t>(x1 - x0),
                  static_cast<std::uint32_t>(y1 - y0)};
-}
-
-// Each byte (every channel of every pixel) as (drawn × 102 + kept × 154 + 128) >> 8: about 40
-// percent of the drawing over what lay below.
-// Two bytes at a time in 16-bit lanes: at most 255 × 256 + 128, so no lane overflows.
-std::uint32_t faded(std::uint32_t drawn, std::uint32_t kept) {
-    constexpr std::uint32_t LANES = 0x00FF00FF, HALF = 0x00800080;
-    const std::uint32_t even = (((drawn & LANES) * 102 + (kept & LANES) * 154 + HALF) >> 8) & LANES;
-    const std::uint32_t odd = ((((drawn >> 8) & LANES) * 102 + ((kept >> 8) & LANES) * 154 + HALF) >> 8) & LANES;
-    return even | odd << 8;
 }
 
 }  // namespace
@@ -302,8 +293,11 @@ void Compositor::draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixma
     buffer.copy_from(faceplate, e.x, e.y, e.w, e.h, e.x, e.y);
 
     const std::size_t groups = std::min({crops_.size(), shown_.size(), pages_.size()});
+    auto page_shown = [&](std::size_t g) {
+        return crops_[g] && shown_[g] < pages_[g].size() && pages_[g][shown_[g]];
+    };
     for (std::size_t g = 0; g < groups; ++g) {
-        if (!crops_[g] || shown_[g] >= pages_[g].size() || !pages_[g][shown_[g]]) continue;
+        if (!page_shown(g)) continue;
         const IRect crop = *crops_[g];
         if (const auto part = crop.intersect(e)) {
             buffer.copy_from(pages_[g][shown_[g]]->pixmap, part->x - crop.x, part->y - crop.y, part->w, part->h,
@@ -312,6 +306,18 @@ void Compositor::draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixma
     }
 
     const std::size_t controls = std::min(layout_->controls.size(), widgets_.size());
+    // True when the buffer shows the faceplate as it is throughout `area`: no page and none of
+    // the controls drawn before control `i` meets it.
+    auto only_faceplate = [&](const IRect& area, std::size_t i) {
+        if (faceplate.width() < frame_.w || faceplate.height() < frame_.h) return false;
+        for (std::size_t g = 0; g < groups; ++g)
+            if (page_shown(g) && crops_[g]->intersects(area)) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Control& before = layout_->controls[j];
+            if (is_shown(before, shown_) && physical(before.rect).intersects(area)) return false;
+        }
+        return true;
+    };
     for (std::size_t i = 0; i < controls; ++i) {
         const Control& control = layout_->controls[i];
         if (!is_shown(control, shown_)) continue;
@@ -321,7 +327,8 @@ void Compositor::draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixma
         const WidgetState& state = states[control.id];
         Widget& widget = *widgets_[i];
         if (state.dimmed && !widget.draws_dimmed()) {
-            draw_dimmed(buffer, *part, widget, control.rect, transform, state);
+            draw_dimmed(buffer, *part, widget, control.rect, transform, state,
+                        only_faceplate(*part, i) ? &faceplate : nullptr);
         } else {
             widget.draw(buffer, control.rect, transform, state);
         }
@@ -345,18 +352,21 @@ void Compositor::draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixma
 }
 
 void Compositor::draw_dimmed(raster::Pixmap& buffer, const IRect& area, Widget& widget, const Rect& rect,
-                             const raster::Transform& transform, const WidgetState& state) {
+                             const raster::Transform& transform, const WidgetState& state,
+                             const raster::Pixmap* below) {
     const auto x0 = static_cast<std::size_t>(area.x);
-    kept_.resize(std::size_t{area.w} * area.h);
-    for (std::uint32_t y = 0; y < area.h; ++y) {
-        const auto row = buffer.row(static_cast<std::uint32_t>(area.y) + y).subspan(x0, area.w);
-        std::ranges::copy(row, kept_.begin() + std::ptrdiff_t{y} * area.w);
+    const auto y0 = static_cast<std::uint32_t>(area.y);
+    if (!below) {
+        kept_.resize(std::size_t{area.w} * area.h);
+        for (std::uint32_t y = 0; y < area.h; ++y) {
+            const auto row = buffer.row(y0 + y).subspan(x0, area.w);
+            std::ranges::copy(row, kept_.begin() + std::ptrdiff_t{y} * area.w);
+        }
     }
     widget.draw(buffer, rect, transform, state);
     for (std::uint32_t y = 0; y < area.h; ++y) {
-        const auto row = buffer.row_mut(static_cast<std::uint32_t>(area.y) + y).subspan(x0, area.w);
-        const auto* kept = kept_.data() + std::size_t{y} * area.w;
-        for (std::size_t x = 0; x < row.size(); ++x) row[x] = faded(row[x], kept[x]);
+        const std::uint32_t* kept = below ? below->row(y0 + y).data() + x0 : kept_.data() + std::size_t{y} * area.w;
+        detail::fade(buffer.row_mut(y0 + y).subspan(x0, area.w), kept);
     }
 }
 

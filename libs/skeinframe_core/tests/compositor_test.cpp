@@ -298,6 +298,39 @@ TEST(CompositorDimming, ADimmedControlShowsAtFortyPercentUnlessItDimsItself) {
         }
 }
 
+TEST(CompositorDimming, ADimmedControlFadesOverWhateverLiesBelowIt) {
+    // Control 1 lies partly over control 0, control 2 partly over a page (its placeholder, as the
+    // picture never arrives); both are dimmed, and odd widths leave pixels past every full step.
+    static constexpr NamedPng missing[] = {{1, "compositor-test-dimmed-over-page"}};
+    static const RasterSpec pages[] = {{EmbeddedPngs::by_name(missing), {80, 40}}};
+    static const PageGroup groups[] = {{"under", pages, {45, 5, 15, 30}}};
+    const std::vector<Control> controls{control(0, {10, 10, 20, 20}), control(1, {25, 12, 15, 10}),
+                                        control(2, {50, 10, 13, 20})};
+    const Layout layout{controls, groups, {80, 40}};
+    PatternFace face(layout.size);
+    const Colour blue = Colour::rgba8(20, 40, 220), red = Colour::rgba8(230, 30, 10);
+    std::vector<std::unique_ptr<Widget>> widgets;
+    widgets.push_back(std::make_unique<Solid>(blue, nullptr));
+    widgets.push_back(std::make_unique<Solid>(red, nullptr));
+    widgets.push_back(std::make_unique<Solid>(red, nullptr));
+    Compositor c = Compositor::with_widgets(layout, std::move(widgets));
+    Pixmap target = frame_for(c);
+    const std::vector<WidgetState> states{{}, {.dimmed = true}, {.dimmed = true}};
+    (void)c.render(target, face, states);
+    auto mix = [](int d, int b) { return std::uint8_t((d * 102 + b * 154 + 128) >> 8); };
+    for (const Control& dimmed : {controls[1], controls[2]}) {
+        const IRect r = dimmed.rect.to_physical(1);
+        for (std::uint32_t y = std::uint32_t(r.y); y < std::uint32_t(r.bottom()); ++y)
+            for (std::uint32_t x = std::uint32_t(r.x); x < std::uint32_t(r.right()); ++x) {
+                const Rgba8 below = x < 30 && y < 30                ? Rgba8{20, 40, 220, 255}
+                                    : x >= 45 && x < 60 && y >= 5 ? Rgba8{32, 32, 36, 255}
+                                                                  : face.faceplate(1).rgba_at(x, y);
+                ASSERT_EQ(target.rgba_at(x, y), (Rgba8{mix(230, below.r), mix(30, below.g), mix(10, below.b), 255}))
+                    << x << ", " << y;
+            }
+    }
+}
+
 TEST(CompositorScale, ANewScaleResizesTheFrameAndDamagesAll) {
     struct Case {
         Size layout;

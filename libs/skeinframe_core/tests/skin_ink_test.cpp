@@ -57,30 +57,39 @@ TEST(SkinInk, ATurnedPictureFoundAgainOnceItsAssetArrives) {
 
 TEST(SkinInk, AKnobPaintsExactlyWhatThePlainPicturesPaint) {
     // Body, then a pointer bar (inside the picture, or reaching its top edge); no body frames.
+    // A bar inside is resampled only where it is inked, and must paint what resampling the
+    // whole turned picture paints; a bar at the edge is drawn as a plain picture. The knob lies
+    // at whole pixels, where its body is copied over, or between them.
     for (const Rect bar : {Rect{18, 4, 4, 14}, Rect{18, 0, 4, 14}}) {
         const TestSkin skin("knob", {box_layer({4, 4, 32, 32}), box_layer(bar)}, 270, 0);
         SkinCache cache;
         const Shared<SkinRaster> frames = cache.get(skin.skin());
         SpriteKnob knob(frames);
-        const Rect rect{3.25f, 2, 40, 40};
-        for (float scale : {1.0f, 1.5f, 2.0f}) {
-            for (float value : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f}) {
-                const Pixmap drawn = widget_test::drawn(knob, rect, {.value = value}, scale);
-                Pixmap plain = canvas(rect.x + rect.w + 1, rect.y + rect.h + 1, scale);
-                const Transform t = Transform::from_scale(scale, scale);
-                const Transform still = t.pre_translate(rect.x, rect.y).pre_scale(1 / scale, 1 / scale);
-                const Transform turned = t.pre_concat(Transform::from_rotate_at((value - 0.5f) * 270, rect.x + 20, rect.y + 20))
-                                             .pre_translate(rect.x, rect.y)
-                                             .pre_scale(1 / scale, 1 / scale);
-                const raster::PixmapPaint paint{1, raster::BlendMode::SourceOver, raster::FilterQuality::Bilinear};
-                plain.draw_pixmap(0, 0, frames.borrow_mut()->frame(0, scale), paint, still);
-                plain.draw_pixmap(0, 0, frames.borrow_mut()->frame(1, scale), paint, turned);
-                std::string diff;
-                for (std::uint32_t y = 0; y < plain.height() && diff.empty(); ++y)
-                    for (std::uint32_t x = 0; x < plain.width() && diff.empty(); ++x)
-                        if (drawn.rgba_at(x, y) != plain.rgba_at(x, y))
-                            diff = str("(", x, ", ", y, "): ", text(drawn.rgba_at(x, y)), " vs ", text(plain.rgba_at(x, y)));
-                EXPECT_EQ(diff, "") << "bar at y " << bar.y << ", value " << value << ", scale " << scale;
+        for (const Rect rect : {Rect{3.25f, 2, 40, 40}, Rect{4, 2, 40, 40}}) {
+            for (float scale : {1.0f, 1.5f, 2.0f}) {
+                for (float value : {0.0f, 0.13f, 0.5f, 0.77f, 1.0f}) {
+                    const Pixmap drawn = widget_test::drawn(knob, rect, {.value = value}, scale);
+                    Pixmap plain = canvas(rect.x + rect.w + 1, rect.y + rect.h + 1, scale);
+                    const Transform t = Transform::from_scale(scale, scale);
+                    const Transform still = t.pre_translate(rect.x, rect.y).pre_scale(1 / scale, 1 / scale);
+                    const Transform turned = t.pre_concat(Transform::from_rotate_at((value - 0.5f) * 270, rect.x + 20, rect.y + 20))
+                                                 .pre_translate(rect.x, rect.y)
+                                                 .pre_scale(1 / scale, 1 / scale);
+                    const raster::PixmapPaint paint{1, raster::BlendMode::SourceOver, raster::FilterQuality::Bilinear};
+                    plain.draw_pixmap(0, 0, frames.borrow_mut()->frame(0, scale), paint, still);
+                    const Pixmap& pointer = frames.borrow_mut()->frame(1, scale);
+                    if (bar.y > 0)
+                        plain.draw_inked(pointer, {0, 0, pointer.width(), pointer.height()}, turned);
+                    else
+                        plain.draw_pixmap(0, 0, pointer, paint, turned);
+                    std::string diff;
+                    for (std::uint32_t y = 0; y < plain.height() && diff.empty(); ++y)
+                        for (std::uint32_t x = 0; x < plain.width() && diff.empty(); ++x)
+                            if (drawn.rgba_at(x, y) != plain.rgba_at(x, y))
+                                diff = str("(", x, ", ", y, "): ", text(drawn.rgba_at(x, y)), " vs ", text(plain.rgba_at(x, y)));
+                    EXPECT_EQ(diff, "") << "bar at y " << bar.y << ", knob at x " << rect.x << ", value " << value
+                                        << ", scale " << scale;
+                }
             }
         }
     }

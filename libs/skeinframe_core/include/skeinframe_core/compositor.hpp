@@ -109,14 +109,17 @@ private:
     void cut_pages();
     void draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixmap& target, const raster::Pixmap& faceplate,
                    std::span<const WidgetState> states);
+    // Draws a widget faded over what the buffer shows in `area`: the pixels there are kept
+    // before it draws, unless `below` (the faceplate) shows them as they are at the same place.
     void draw_dimmed(raster::Pixmap& buffer, const IRect& area, Widget& widget, const Rect& rect,
-                     const raster::Transform& transform, const WidgetState& state);
+                     const raster::Transform& transform, const WidgetState& state, const raster::Pixmap* below);
 
     std::vector<std::unique_ptr<Widget>> widgets_;
     std::vector<IRect> pending_;
     std::vector<IRect> drawn_;
     std::vector<std::uint8_t> buffer_;  // the frame being drawn, kept between renders
-    std::vector<std::uint32_t> kept_;   // a dimmed control's background, kept between renders
+    std::vector<std::uint32_t> kept_;   // a dimmed control's background, kept between renders (when
+                                        // it is not the faceplate's)
     std::vector<std::unique_ptr<Overlay>> overlays_;  // bottom first
     std::vector<std::uint16_t> shown_;
     std::vector<std::optional<IRect>> crops_;

@@ -16,11 +16,7 @@ namespace skeinframe {
 
 /// The pixels of a picture that are not transparent: columns [x0, x1) and rows [y0, y1); empty
 /// (x0 == x1) for a picture transparent throughout.
-struct InkBox {
-    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    constexpr bool empty() const { return x0 >= x1 || y0 >= y1; }
-    friend constexpr bool operator==(const InkBox&, const InkBox&) = default;
-};
+using InkBox = raster::PixelBox;
 
 /// The frames of one skin: one picture per layer, transparent until decoded.
 class SkinRaster {
