@@ -2,17 +2,16 @@
 
 #include "platform_raster/paint.hpp"
 #include "platform_raster/path.hpp"
+#include "rounded_box.hpp"
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe_base/numeric.hpp"
-#include "skeinframe_core/rounded_rect.hpp"
 
 namespace skeinframe {
 
 namespace {
 
 constexpr float TEXT_SIZE = 11.0f;
-constexpr float RADIUS = 3.0f;
 constexpr std::string_view NO_NAME = "Init";
 constexpr std::string_view MODIFIED = "*";
 
@@ -38,14 +37,9 @@ void PresetField::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::T
     const float s = transform.sx;
     const auto [x, y, w, h] = rect;
 
-    if (const auto box = rounded_rect(rect, RADIUS)) {
-        pixmap.fill_path(*box, raster::Paint::colour(theme.background.colour()), raster::FillRule::Winding, transform);
-        if (state.hovered) {
-            pixmap.fill_path(*box, raster::Paint::colour(theme.hover.colour()), raster::FillRule::Winding, transform);
-        }
-        const raster::Stroke outline{.width = 1.0f / s, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter};
-        pixmap.stroke_path(*box, raster::Paint::colour(theme.outline.colour()), outline, transform);
-    }
+    rounded_box::fill(pixmap, rect, theme.background, transform);
+    if (state.hovered) rounded_box::fill(pixmap, rect, theme.hover, transform);
+    rounded_box::stroke(pixmap, rect, theme.outline, 1.0f / s, transform);
 
     const float a = arrow_zone(w);
     const float cy = y + h / 2.0f;
