@@ -34,6 +34,12 @@ std::uint8_t over_byte(std::uint8_t bottom, std::uint8_t top, std::uint8_t alpha
 
 DropDownField::DropDownField(std::span<const std::string_view> labels) : labels(labels), lettering(Lettering::shared()) {}
 
+DropDownField DropDownField::for_control(const EditorState& state, ControlId control) {
+    const std::span<const ParamIndex> params = state.controller().binding(control).params();
+    if (params.empty()) return DropDownField({});
+    return DropDownField(state.params()[index_of(params.front())].value_labels());
+}
+
 ThemeColour DropDownField::hover_box(const Theme& theme) {
     const ThemeColour b = theme.background, h = theme.hover;
     return {over_byte(b.r, h.r, h.a), over_byte(b.g, h.g, h.a), over_byte(b.b, h.b, h.a), b.a};

@@ -14,23 +14,23 @@
 #include <vector>
 
 #include "../../skeinframe_core/tests/widget_test_support.hpp"
+#include "dropdown_fixture.hpp"
 #include "editor_fixture.hpp"
 #include "panel_events.hpp"
 #include "skeinframe/theme.hpp"
-#include "skeinframe_core/dropdown_binding.hpp"
 #include "skeinframe_core/gesture_recognizer.hpp"
 
 namespace {
 
 using namespace skeinframe;
+using dropdown_fixture::DIVISIONS;
+using dropdown_fixture::dropdown;
 using panel_events::down;
 using panel_events::shown;
 using panel_events::up;
 using widget_test::canvas;
 using widget_test::Transform;
 
-inline constexpr std::string_view DIVISIONS[14] = {"1/1",  "1/2",  "1/4",  "1/8",   "1/16",  "1/32", "1/1T",
-                                                   "1/2T", "1/4T", "1/8T", "1/16T", "1/32T", "1/4D", "1/8D"};
 inline constexpr std::string_view WIDE[2] = {"Short", "A choice whose text runs far past this little panel"};
 
 inline constexpr std::array<ParamSpec, 4> PARAMS = {
@@ -40,10 +40,6 @@ inline constexpr std::array<ParamSpec, 4> PARAMS = {
     ParamSpec{.name = "Tone", .id = ParamId{4}},
 };
 inline constexpr ParamIndex DIVISION{0}, SHAPE{1}, CHARACTER{2}, TONE{3};
-
-constexpr Control dropdown(Rect r, std::string_view key, ControlId id) {
-    return {r, key, nullptr, ControlKind(ControlKind::Dropdown), id, std::nullopt};
-}
 
 // A small test panel, 240 × 120, with a drop-down near each edge and one in the middle.
 inline constexpr Control SMALL_CONTROLS[5] = {
@@ -63,18 +59,9 @@ inline constexpr Control WIDE_CONTROLS[5] = {
 inline constexpr ParamIndex WIDE_PARAMS[5] = {DIVISION, DIVISION, DIVISION, SHAPE, DIVISION};
 inline constexpr Layout PRODUCT_SIZED{WIDE_CONTROLS, {}, Size{1290, 150}};
 
-struct Panel {
-    explicit Panel(const Layout& layout, std::span<const ParamIndex> params)
-        : state(layout, PARAMS, bindings(params), std::make_unique<fixture::FakeLink>(link)) {}
-
-    static std::vector<std::unique_ptr<Binding>> bindings(std::span<const ParamIndex> params) {
-        std::vector<std::unique_ptr<Binding>> out;
-        for (const ParamIndex p : params) out.push_back(std::make_unique<ParamDropDown>(p));
-        return out;
-    }
-
-    std::shared_ptr<fixture::LinkLog> link = std::make_shared<fixture::LinkLog>();
-    EditorState state;
+// Control i bound to bound[i] of the test's parameters.
+struct Panel : dropdown_fixture::Panel {
+    Panel(const Layout& layout, std::span<const ParamIndex> bound) : dropdown_fixture::Panel(layout, PARAMS, bound) {}
 };
 
 float label_width(std::string_view text, float scale) {
@@ -143,6 +130,19 @@ TEST(DropDownField, TheHoveredBoxIsTheHoverColourOverTheBackgroundKeepingItsAlph
     glass.hover = {255, 255, 0, 51};
     // (100 × 204 + 255 × 51 + 127) / 255 = 131, (0 + 13005 + 127) / 255 = 51, (200 × 204 + 127) / 255 = 160.
     EXPECT_EQ(DropDownField::hover_box(glass), (ThemeColour{131, 51, 160, 128}));
+}
+
+TEST(DropDownField, ForAControlItTakesTheLabelsOfTheFirstParameterItsBindingLists) {
+    static constexpr Control CONTROLS[2] = {dropdown({0, 0, 60, 20}, "shape", 0), dropdown({0, 30, 60, 20}, "none", 1)};
+    static constexpr Layout LAYOUT{CONTROLS, {}, Size{100, 60}};
+    std::vector<std::unique_ptr<Binding>> bindings;
+    bindings.push_back(std::make_unique<ParamDropDown>(SHAPE));
+    bindings.push_back(std::make_unique<fixture::TestBinding>(std::vector<ParamIndex>{}));
+    auto link = std::make_shared<fixture::LinkLog>();
+    const EditorState state(LAYOUT, PARAMS, std::move(bindings), std::make_unique<fixture::FakeLink>(link));
+    EXPECT_EQ(DropDownField::for_control(state, 0).labels.data(), fixture::SHAPES);
+    EXPECT_EQ(DropDownField::for_control(state, 0).labels.size(), 3u);
+    EXPECT_TRUE(DropDownField::for_control(state, 1).labels.empty());
 }
 
 struct Placement {

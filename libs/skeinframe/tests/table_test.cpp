@@ -29,27 +29,13 @@ inline constexpr std::string_view TYPES[25] = {
     "Formant I", "Formant O", "Formant U", "Notch", "Peak", "Shelf", "Tilt", "Phaser", "Vowel",
     "Ring", "Fold", "Sine fold", "Crush", "Decimate", "Glitch", "Off"};
 
-constexpr ParamSpec continuous(std::string_view name, float min, float max, float def, Taper taper, std::string_view unit,
-                               std::uint32_t id) {
-    ParamSpec s;
-    s.name = name;
-    s.min = min;
-    s.max = max;
-    s.default_value = def;
-    s.taper = taper;
-    s.unit = unit;
-    s.decimals = 2;
-    s.id = ParamId{id};
-    return s;
-}
-
 inline constexpr std::array<ParamSpec, 6> PARAMS = {
-    continuous("Mix", 0, 1, 0.2f, Taper::linear(), "", 1),
-    continuous("Pan", -1, 1, 0, Taper::bipolar(), "", 2),
+    ParamSpec{.name = "Mix", .default_value = 0.2f, .decimals = 2, .id = ParamId{1}},
+    ParamSpec{.name = "Pan", .min = -1, .taper = Taper::bipolar(), .decimals = 2, .id = ParamId{2}},
     ParamSpec::toggle("Bypass").with_id(3),
     ParamSpec::stepped("Filter", TYPES, 4).with_id(4),
     ParamSpec::stepped("Shape", fixture::SHAPES, 1).with_id(5),
-    continuous("Drive", 0, 10, 5, Taper::linear(), "dB", 6),
+    ParamSpec{.name = "Drive", .max = 10, .default_value = 5, .unit = "dB", .decimals = 2, .id = ParamId{6}},
 };
 inline constexpr ParamIndex MIX{0}, PAN{1}, BYPASS{2}, FILTER{3}, SHAPE{4}, DRIVE{5};
 

@@ -10,31 +10,27 @@
 #include <string_view>
 #include <vector>
 
-#include "../../skeinframe/tests/editor_fixture.hpp"
+#include "../../skeinframe/tests/dropdown_fixture.hpp"
 #include "panel_compositor.hpp"
 #include "panel_pictures.hpp"
 #include "skeinframe/dropdown.hpp"
 #include "skeinframe/panel.hpp"
 #include "skeinframe/theme.hpp"
-#include "skeinframe_core/dropdown_binding.hpp"
 
 namespace {
 
 using namespace skeinframe;
+using dropdown_fixture::DIVISIONS;
+using dropdown_fixture::dropdown;
 using tallowin::panel_test::named;
 using tallowin::panel_test::write_png;
 
-inline constexpr std::string_view DIVISIONS[14] = {"1/1",  "1/2",  "1/4",  "1/8",   "1/16",  "1/32", "1/1T",
-                                                   "1/2T", "1/4T", "1/8T", "1/16T", "1/32T", "1/4D", "1/8D"};
 inline constexpr std::array<ParamSpec, 2> CHOICES = {
     ParamSpec::stepped("Division", DIVISIONS, 3).with_id(1),
     ParamSpec::stepped("Stereo", tallowin::STEREO_LABELS, 2).with_id(2),
 };
 inline constexpr ParamIndex DIVISION{0}, STEREO{1};
 
-constexpr Control dropdown(Rect r, std::string_view key, ControlId id) {
-    return {r, key, nullptr, ControlKind(ControlKind::Dropdown), id, std::nullopt};
-}
 // Near the top and bottom edges, the left and right sides, and the middle; far enough apart
 // that their menus do not cover one another.
 inline constexpr Control CONTROLS[5] = {
@@ -62,10 +58,8 @@ private:
 };
 
 TEST(TallowinDropDowns, MenusNearEachEdgeOfThePanelStayOnItAndAreDrawnOverIt) {
-    std::vector<std::unique_ptr<Binding>> bindings;
-    for (const ParamIndex p : BOUND) bindings.push_back(std::make_unique<ParamDropDown>(p));
-    auto link = std::make_shared<fixture::LinkLog>();
-    EditorState state(LAYOUT, CHOICES, std::move(bindings), std::make_unique<fixture::FakeLink>(link));
+    dropdown_fixture::Panel panel_of_choices(LAYOUT, CHOICES, BOUND);
+    EditorState& state = panel_of_choices.state;
     state.edit([](Edit& e) { e.set(DIVISION, 9); });
 
     for (const float scale : {1.0f, 1.5f, 2.0f}) {
