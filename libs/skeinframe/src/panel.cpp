@@ -8,6 +8,8 @@ Reply Panel::poll(EditorState&) { return Reply::ignored(); }
 
 Redraw Panel::update(EditorState&) { return Redraw::nothing(); }
 
+void Panel::cancel(EditorState&) {}
+
 namespace panel {
 
 Drawn::Drawn(Shared<Panel> panel, const Theme& theme)

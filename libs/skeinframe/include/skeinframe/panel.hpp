@@ -41,6 +41,10 @@ public:
     virtual Reply poll(EditorState& state);
     /// Asked once per frame for every open panel; nothing to repaint by default.
     virtual Redraw update(EditorState& state);
+    /// Abandons what the panel holds open across inputs (a drag's gesture) and flushes it. The
+    /// view calls it before it takes the panel off the stack and when it cancels the pointer
+    /// gesture (the window closes); nothing by default.
+    virtual void cancel(EditorState& state);
 };
 
 namespace panel {
