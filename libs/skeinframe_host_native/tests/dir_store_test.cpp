@@ -179,6 +179,27 @@ TEST_F(DirStoreTest, ReadGivesNothingForTextThatIsNotUtf8OrNotAFile) {
     EXPECT_EQ(store->read(PresetPath{"..", "keep"}), std::nullopt);
 }
 
+TEST_F(DirStoreTest, ExistsSeesAPresetThatCannotBeReadSoASaveAsksBeforeReplacingIt) {
+    make_root();
+    put(root / "Bin.preset", "name = \xff\xfe\n");
+    fs::create_directory(root / "Dir.preset");
+    fs::create_symlink(root / "nowhere", root / "Dangling.preset");
+    struct Case {
+        PresetPath path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {PresetPath::root("Bin"), true},
+        {PresetPath::root("  Bin "), true},
+        {PresetPath::root("Dir"), true},
+        {PresetPath::root("Dangling"), true},
+        {PresetPath::root("Missing"), false},
+        {PresetPath::root("../outside/keep"), false},
+        {PresetPath{"..", "keep"}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(store->exists(c.path), c.exists) << c.path.display();
+}
+
 TEST_F(DirStoreTest, ReadGivesNothingForAPipeOrADeviceUnderAPresetsName) {
     // Neither may block the host's main thread or fill its memory: only regular files are read.
     make_root();
@@ -186,7 +207,7 @@ TEST_F(DirStoreTest, ReadGivesNothingForAPipeOrADeviceUnderAPresetsName) {
     fs::create_symlink("/dev/null", root / "Null.preset");
     EXPECT_EQ(store->read(PresetPath::root("Null")), std::nullopt);
     EXPECT_EQ(store->read(PresetPath::root("Pipe")), std::nullopt);
-    EXPECT_FALSE(store->exists(PresetPath::root("Pipe")));
+    EXPECT_TRUE(store->exists(PresetPath::root("Pipe"))) << "a save there would replace it";
 }
 
 TEST_F(DirStoreTest, WriteFailuresNameTheCauseAndChangeNothing) {
