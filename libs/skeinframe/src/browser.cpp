@@ -168,16 +168,18 @@ std::vector<std::string> PresetBrowser::footer_labels() const {
     return out;
 }
 
-Rect PresetBrowser::footer_button(std::size_t i) const {
+std::vector<Rect> PresetBrowser::footer_buttons() const {
     std::vector<float> natural;
     for (const std::string& label : footer_labels()) natural.push_back(text_width(label, 1.0f) + FOOTER_PAD);
-    return geometry().footer(natural).at(i);
+    return geometry().footer(natural);
 }
 
+Rect PresetBrowser::footer_button(std::size_t i) const { return footer_buttons().at(i); }
+
 std::optional<std::size_t> PresetBrowser::footer_at(Point p) const {
-    const std::size_t n = footer_labels().size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (contains(footer_button(i), p)) return i;
+    const std::vector<Rect> buttons = footer_buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (contains(buttons[i], p)) return i;
     }
     return std::nullopt;
 }

@@ -59,8 +59,7 @@ void PresetBrowser::draw(raster::Pixmap& pixmap, const raster::Transform& transf
 void PresetBrowser::draw_footer(raster::Pixmap& pixmap, const raster::Transform& transform) const {
     const Theme& theme = theme::active();
     const std::vector<std::string> labels = footer_labels();
-    std::vector<Rect> buttons;
-    for (std::size_t i = 0; i < labels.size(); ++i) buttons.push_back(footer_button(i));
+    const std::vector<Rect> buttons = footer_buttons();
 
     std::optional<std::string> status = shared_.borrow()->notice;
     if (!status) status = shared_.borrow()->store->problem();

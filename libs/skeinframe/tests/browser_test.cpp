@@ -303,36 +303,33 @@ TEST(PresetBrowserInput, ADropAnywhereButAnotherUserFolderMovesNothing) {
 }
 
 TEST(PresetBrowserInput, AReleaseActsOnThePressedPresetEvenWhenTheListWasRebuiltMeanwhile) {
-    Browsing b({{"Pads", "Air"}, {"Pads", "Bell"}}, {"Keys"});
-    b.state().set_preset_place(Place::user("Pads"));
-    PresetBrowser& browser = b.open();
-    const Point start = b.entry_point(1);  // Bell
-    b.stack.send({raw::Down{{}, start, Button::Left}});
-    b.stack.send(panel_events::move(start.x, start.y + 30));
-    // Meanwhile "Air" goes, so "Bell" becomes the first row.
-    ASSERT_TRUE((*b.state().session().store->borrow_mut())->remove({"Pads", "Air"}));
-    browser::Shared::done(browser.shared(), std::nullopt, std::nullopt);
-    b.stack.frame();
-    const Point keys = b.place_point(Place::user("Keys"));
-    b.stack.send(panel_events::move(keys.x, keys.y));
-    b.stack.send(panel_events::up(keys.x, keys.y));
-    EXPECT_EQ(b.tree()[1], (Folder{"Keys", {"Bell"}}));
-
-    // A preset that went away under the drag is never replaced by another.
-    Browsing c({{"Pads", "Air"}, {"Pads", "Bell"}}, {"Keys"});
-    c.state().set_preset_place(Place::user("Pads"));
-    PresetBrowser& other = c.open();
-    const Point air = c.entry_point(0);
-    c.stack.send({raw::Down{{}, air, Button::Left}});
-    c.stack.send(panel_events::move(air.x, air.y + 30));
-    ASSERT_TRUE((*c.state().session().store->borrow_mut())->remove({"Pads", "Air"}));
-    browser::Shared::done(other.shared(), std::nullopt, std::nullopt);
-    c.stack.frame();
-    const Point keys2 = c.place_point(Place::user("Keys"));
-    c.stack.send(panel_events::move(keys2.x, keys2.y));
-    EXPECT_EQ(c.stack.send(panel_events::up(keys2.x, keys2.y)), "Handled");
-    EXPECT_EQ(c.tree()[1], (Folder{"Keys", {}})) << "Bell stays where it was";
-    EXPECT_EQ(c.tree()[2], (Folder{"Pads", {"Bell"}}));
+    // A drag starts on a row; meanwhile "Air" goes and the list is rebuilt, so "Bell" moves up
+    // into row 0. The release moves the preset pressed, never the one now in its row.
+    struct Case {
+        const char* what;
+        std::size_t row;
+        Folder keys, pads;
+    };
+    const Case cases[] = {
+        {"Bell, pressed in row 1, is moved", 1, {"Keys", {"Bell"}}, {"Pads", {}}},
+        {"Air, pressed in row 0, has gone: Bell stays", 0, {"Keys", {}}, {"Pads", {"Bell"}}},
+    };
+    for (const Case& c : cases) {
+        Browsing b({{"Pads", "Air"}, {"Pads", "Bell"}}, {"Keys"});
+        b.state().set_preset_place(Place::user("Pads"));
+        PresetBrowser& browser = b.open();
+        const Point start = b.entry_point(c.row);
+        b.stack.send({raw::Down{{}, start, Button::Left}});
+        b.stack.send(panel_events::move(start.x, start.y + 30));
+        ASSERT_TRUE((*b.state().session().store->borrow_mut())->remove({"Pads", "Air"}));
+        browser::Shared::done(browser.shared(), std::nullopt, std::nullopt);
+        b.stack.frame();
+        const Point keys = b.place_point(Place::user("Keys"));
+        b.stack.send(panel_events::move(keys.x, keys.y));
+        EXPECT_EQ(b.stack.send(panel_events::up(keys.x, keys.y)), "Handled") << c.what;
+        EXPECT_EQ(b.tree()[1], c.keys) << c.what;
+        EXPECT_EQ(b.tree()[2], c.pads) << c.what;
+    }
 }
 
 TEST(PresetBrowserInput, HoverMarksFollowThePointerAndStayOverALeave) {

@@ -97,6 +97,8 @@ public:
     std::vector<std::string> footer_labels() const;
     /// Footer button i (below the number of labels).
     Rect footer_button(std::size_t i) const;
+    /// Every footer button, in label order.
+    std::vector<Rect> footer_buttons() const;
     /// Below the "Export" button, so that the menu's bottom sits on the button's top.
     Rect export_menu_rect() const;
 
