@@ -8,8 +8,10 @@
 #include <type_traits>
 #include <variant>
 
+#include "skeinframe/dropdown.hpp"
 #include "skeinframe/live_meter.hpp"
 #include "skeinframe/live_scope.hpp"
+#include "skeinframe/preset_field.hpp"
 #include "skeinframe/preset_io.hpp"
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/tip.hpp"
@@ -77,6 +79,14 @@ EditorView EditorView::make(EditorState& state, std::unique_ptr<RasterSource> ra
             std::unique_ptr<EditorWidget> own;
             if (const WidgetFactory* factory = state.widget_factory(control.id)) {
                 own = (*factory)(state);
+            } else if (control.kind.tag == ControlKind::Dropdown) {
+                const std::span<const ParamIndex> listed = state.controller().binding(control.id).params();
+                std::span<const std::string_view> labels;
+                if (!listed.empty()) labels = state.params()[index_of(listed.front())].value_labels();
+                widgets.push_back(std::make_unique<DropDownField>(labels));
+                continue;
+            } else if (control.kind.tag == ControlKind::Preset) {
+                own = std::make_unique<PresetField>();
             } else if (control.kind.tag == ControlKind::Scope) {
                 own = std::make_unique<LiveScope>(state.live().scope);
             } else if (control.kind.tag == ControlKind::Meter) {
@@ -231,7 +241,9 @@ void EditorView::run_request(EditorState& state, const Request& request) {
     std::visit(
         [&](const auto& r) {
             using R = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<R, Request::Menu> || std::is_same_v<R, Request::Presets>) {
+            if constexpr (std::is_same_v<R, Request::Menu>) {
+                open_panel(state, std::make_unique<List>(dropdown::menu(state, r.control, r.param, compositor_.scale())));
+            } else if constexpr (std::is_same_v<R, Request::Presets>) {
                 (void)control_at(layout, r.control);
             } else if constexpr (std::is_same_v<R, Request::Panel>) {
                 (void)control_at(layout, r.control);

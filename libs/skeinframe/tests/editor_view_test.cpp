@@ -20,7 +20,12 @@
 #include "skeinframe/live_scope.hpp"
 #include "skeinframe/memory_store.hpp"
 #include "skeinframe/preset_io.hpp"
+#include "skeinframe/dropdown.hpp"
+#include "skeinframe/list.hpp"
+#include "skeinframe/preset_field.hpp"
+#include "skeinframe_core/dropdown_binding.hpp"
 #include "skeinframe_core/knob_binding.hpp"
+#include "skeinframe_core/preset_button.hpp"
 #include "skeinframe_core/tab_binding.hpp"
 #include "skeinframe_core/toggle_binding.hpp"
 #include "skeinframe_core/unbound_binding.hpp"
@@ -33,7 +38,8 @@ using fixture::MODE;
 using fixture::TONE;
 
 namespace id {
-constexpr ControlId LEVEL = 0, MODE = 1, TAB_ONE = 2, TAB_TWO = 3, ACT = 4, SCOPE = 5, METER = 6, SCREEN = 7, TONE = 8;
+constexpr ControlId LEVEL = 0, MODE = 1, TAB_ONE = 2, TAB_TWO = 3, ACT = 4, SCOPE = 5, METER = 6, SCREEN = 7, TONE = 8,
+                    SHAPE = 9, PRESET = 10;
 }
 
 constexpr Control CONTROLS[] = {
@@ -46,6 +52,8 @@ constexpr Control CONTROLS[] = {
     {Rect{160, 0, 10, 40}, "meter", nullptr, ControlKind(ControlKind::Meter), id::METER, std::nullopt},
     {Rect{0, 50, 60, 40}, "screen", nullptr, ControlKind(ControlKind::Canvas), id::SCREEN, std::nullopt},
     {Rect{100, 50, 40, 40}, "tone", nullptr, ControlKind(ControlKind::Knob), id::TONE, PageRef{0, 1}},
+    {Rect{140, 50, 40, 16}, "shape", nullptr, ControlKind(ControlKind::Dropdown), id::SHAPE, std::nullopt},
+    {Rect{140, 70, 56, 16}, "preset", nullptr, ControlKind(ControlKind::Preset), id::PRESET, std::nullopt},
 };
 constexpr PageGroup GROUPS[] = {{"pages", fixture::TWO_PAGES, Rect{60, 10, 140, 90}}};
 constexpr Layout LAYOUT{CONTROLS, GROUPS, Size{200, 100}};
@@ -154,6 +162,8 @@ std::vector<std::unique_ptr<Binding>> bindings() {
     out.push_back(std::make_unique<Unbound>());
     out.push_back(std::make_unique<Unbound>());
     out.push_back(std::make_unique<ParamKnob>(TONE));
+    out.push_back(std::make_unique<ParamDropDown>(fixture::SHAPE));
+    out.push_back(std::make_unique<PresetButton>());
     return out;
 }
 
@@ -497,6 +507,8 @@ TEST(EditorViewCursor, TheBindingsPreferenceElseTheKindsElseThePanels) {
         {"over a knob", {move(10, 10)}, Cursor::ResizeVertical},
         {"over a toggle", {move(45, 5)}, Cursor::PointingHand},
         {"over a tab", {move(65, 5)}, Cursor::PointingHand},
+        {"over a drop-down", {move(150, 55)}, Cursor::PointingHand},
+        {"over a preset field", {move(150, 75)}, Cursor::PointingHand},
         {"over the meter, which takes no input", {move(165, 10)}, Cursor::Arrow},
         {"dragging a knob off it", {move(10, 30), down(10, 30), move(10, 80), move(190, 90)}, Cursor::ResizeVertical},
         {"released off it", {up(190, 90)}, Cursor::Arrow},
@@ -533,13 +545,15 @@ TEST(EditorViewCursor, TheBindingsPreferenceElseTheKindsElseThePanels) {
 TEST(EditorView, ScopeMeterAndCanvasGetEditorWidgetsThatRepaintTheirControlsWhenTheyChange) {
     View v;
     const auto& widgets = v.view.widgets();
-    ASSERT_EQ(widgets.size(), 3u);
+    ASSERT_EQ(widgets.size(), 4u);
     EXPECT_EQ(widgets[0].first, id::SCOPE);
     EXPECT_NE(dynamic_cast<const LiveScope*>(widgets[0].second.borrow().get()), nullptr);
     EXPECT_EQ(widgets[1].first, id::METER);
     EXPECT_NE(dynamic_cast<const LiveMeter*>(widgets[1].second.borrow().get()), nullptr);
     EXPECT_EQ(widgets[2].first, id::SCREEN);
     EXPECT_NE(dynamic_cast<const Screen*>(widgets[2].second.borrow().get()), nullptr);
+    EXPECT_EQ(widgets[3].first, id::PRESET);
+    EXPECT_NE(dynamic_cast<const PresetField*>(widgets[3].second.borrow().get()), nullptr);
 
     (void)v.render();
     v.tick_at(2000);
@@ -599,6 +613,38 @@ TEST(Editor, OwnsAStateAndItsViewAndUndoesThroughTheState) {
     EXPECT_EQ(editor.view().compositor().frame_size(), (PixelSize{400, 200}));
 }
 
+TEST(EditorViewRequests, ADropDownOpensItsMenuWhichSetsTheChosenLabel) {
+    View v;
+    (void)v.render();
+    v.input(move(150, 55));
+    v.click(150, 55);
+    ASSERT_EQ(v.view.panel_count(), 1u);
+    const Rect menu = *v.view.top_panel_rect();
+    EXPECT_EQ(menu, dropdown::menu(v.state, id::SHAPE, fixture::SHAPE, 1).rect());
+    EXPECT_EQ(v.view.highlight().hovered, std::nullopt) << "the recogniser was fed a leave";
+    v.input(raw::Key{Key::ArrowDown, {}, true});  // from the current "Saw" to "Square"
+    v.input(raw::Key{Key::Enter, {}, true});
+    EXPECT_EQ(v.state.model().value(fixture::SHAPE), 2.0f);
+    EXPECT_EQ(v.view.panel_count(), 0u);
+    EXPECT_EQ(v.state.model().history().done().size(), 1u);
+    (void)v.render();
+    EXPECT_EQ(v.view.states()[id::SHAPE].value, 1.0f) << "the field shows the last of three labels";
+}
+
+TEST(EditorViewRequests, ThePresetFieldStepsAndShowsTheNoticeUntilItGoes) {
+    View v;
+    (void)v.render();
+    v.click(192, 75);  // its right end: the next preset
+    EXPECT_EQ(v.state.session().notice, "No presets yet");
+    const auto field = [&] { return dynamic_cast<const PresetField*>(v.view.widgets()[3].second.borrow().get()); };
+    EXPECT_EQ(field()->notice, "No presets yet");
+    EXPECT_TRUE(v.damaged(CONTROLS[id::PRESET].rect));
+    (void)v.render();
+    v.tick_at(v.now + 1500.0);
+    EXPECT_EQ(field()->notice, std::nullopt) << "the field takes the cleared notice in the same frame";
+    EXPECT_TRUE(v.damaged(CONTROLS[id::PRESET].rect));
+}
+
 using EditorViewDeath = ::testing::Test;
 
 TEST(EditorViewDeath, ACanvasWithoutAWidgetStopsTheProgram) {
@@ -618,7 +664,7 @@ TEST(EditorViewDeath, ARequestNamingNoControlStopsTheProgram) {
             v.act().posts = {Request{Request::ShowPage{42}}};
             v.click(110, 10);
         },
-        "control 42 is beyond the layout's 9 controls");
+        "control 42 is beyond the layout's 11 controls");
 }
 
 }  // namespace
