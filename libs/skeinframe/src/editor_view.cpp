@@ -13,7 +13,6 @@
 #include "skeinframe/live_scope.hpp"
 #include "skeinframe/preset_field.hpp"
 #include "skeinframe/preset_io.hpp"
-#include "skeinframe/preset_names.hpp"
 #include "skeinframe/tip.hpp"
 #include "skeinframe_base/fatal.hpp"
 #include "skeinframe_core/binding.hpp"
@@ -44,6 +43,9 @@ const Control& control_at(const Layout& layout, ControlId id) {
     }
     return layout.controls[id];
 }
+
+// “name”, as the editor's own status texts quote names.
+std::string typographic_quotes(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
 
 }  // namespace
 

@@ -79,8 +79,6 @@ bool is_import_file(std::string_view file_name) {
     return lower.ends_with(".preset") || lower.ends_with(".presetbank");
 }
 
-std::string typographic_quotes(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
-
 std::string import_failed(std::string_view error) { return "Couldn't import: " + std::string(error); }
 std::string export_failed(std::string_view error) { return "Couldn't export: " + std::string(error); }
 

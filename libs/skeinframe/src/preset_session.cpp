@@ -19,6 +19,13 @@
 
 namespace skeinframe {
 
+namespace {
+
+// “name”, as the editor's own messages quote names.
+std::string in_quotes(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
+
+}  // namespace
+
 void EditorState::set_presets(std::unique_ptr<PresetStore> store, std::span<const FactoryPreset> factory) {
     session_.store = PresetStoreCell::make(std::move(store));
     session_.factory = factory;
@@ -108,10 +115,10 @@ Result<void> EditorState::step_preset(bool forward) {
             }
         }
     }
-    if (!text) return fail(typographic_quotes(name) + " has gone");
+    if (!text) return fail(in_quotes(name) + " has gone");
 
     Result<Preset> parsed = Preset::parse(*text);
-    if (!parsed) return fail(typographic_quotes(name) + ": " + parsed.error().message);
+    if (!parsed) return fail(in_quotes(name) + ": " + parsed.error().message);
     Preset preset = std::move(parsed).value();
     preset.name = name;
     const Place where = place;
@@ -164,7 +171,7 @@ Result<std::string> EditorState::import_preset_text(std::string_view text) {
 void EditorState::import_and_flash(std::string_view text) {
     if (!is_library(text)) {
         Result<std::string> imported = import_preset_text(text);
-        session_.notice = imported ? "Imported " + typographic_quotes(*imported) : import_failed(imported.error().message);
+        session_.notice = imported ? "Imported " + in_quotes(*imported) : import_failed(imported.error().message);
         return;
     }
     Result<Library> library = parse_library(text);

@@ -27,9 +27,6 @@ void sort_names(std::vector<std::string>& names);
 /// True for file names ending ".preset" or ".presetbank" in any letter case.
 bool is_import_file(std::string_view file_name);
 
-/// “{}”: a name quoted as the editor's own status texts quote names.
-std::string typographic_quotes(std::string_view name);
-
 /// "Couldn't import: {}" with the error's text.
 std::string import_failed(std::string_view error);
 /// "Couldn't export: {}" with the error's text.
