@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -569,6 +570,14 @@ TEST(EditorView, ANewThemeRepaintsTheWholeFrame) {
     v.state.theme().background = ThemeColour{10, 20, 30, 200};
     EXPECT_EQ(v.render(), (std::vector<IRect>{{0, 0, 200, 100}}));
     EXPECT_TRUE(v.render().empty());
+}
+
+TEST(EditorView, ItsDebugTextNamesTheCompositorAndElidesTheRest) {
+    View v;
+    std::ostringstream compositor, view;
+    compositor << v.view.compositor();
+    view << v.view;
+    EXPECT_EQ(view.str(), "EditorView { compositor: " + compositor.str() + ", .. }");
 }
 
 TEST(EditorView, OnlyTheFirstTickMixesTheClockIntoTheRandomState) {

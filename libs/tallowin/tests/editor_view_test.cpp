@@ -213,6 +213,13 @@ TEST(TallowinEditorView, HoverShowsTheTooltipAfterTheDwellAndLeavingTakesItAway)
         Window w(s);
         run(w, param::BIT_DEPTH, steps, [](std::size_t i) { return i == 2 ? "tallowin_view_tooltip" : nullptr; });
         EXPECT_EQ(w.state.pointer(), std::nullopt);
+
+        run(w, param::BIT_DEPTH, {{"back on the knob", 5000, move(knob)}, {"dwell", 5500, std::nullopt, "Bit Depth  4.0 bits"}});
+        w.view.set_scale(1.5f);
+        EXPECT_EQ(w.view.tip(), std::nullopt) << "a new scale drops the tooltip";
+        w.tick(5516);
+        ASSERT_TRUE(w.view.tip());
+        EXPECT_EQ(w.view.tip()->scale, 1.5f) << "and the next frame lays it out again for the new scale";
     }
 }
 
@@ -375,9 +382,11 @@ TEST(TallowinEditorView, RenderRightAfterAMoveDrawsTheHoveredLookAndAnIdleFrameD
     w.tick(1000);
     for (int k = 1; k <= 5; ++k) {
         w.tick(1000 + 16 * k);
+        EXPECT_FALSE(w.view.has_damage()) << "idle frame " << k;
         EXPECT_TRUE(w.render().empty()) << "idle frame " << k;
     }
     w.input(1100, move(centre(ctl::BIT_DEPTH)));
+    EXPECT_TRUE(w.view.has_damage()) << "the window host asks for a redraw";
     const std::vector<IRect> drawn = w.render();
     EXPECT_EQ(drawn, (std::vector<IRect>{CONTROLS[ctl::BIT_DEPTH].rect.to_physical(1)}));
     EXPECT_TRUE(w.view.states()[ctl::BIT_DEPTH].hovered);
