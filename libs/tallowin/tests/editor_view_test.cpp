@@ -22,12 +22,12 @@
 #include <tuple>
 #include <vector>
 
+#include "host_heard.hpp"
 #include "panel_compositor.hpp"
 #include "panel_pictures.hpp"
 #include "platform_raster/paint.hpp"
 #include "skeinframe/memory_store.hpp"
 #include "skeinframe/theme.hpp"
-#include "skeinframe_bridge/host_events.hpp"
 #include "skeinframe_bridge/link.hpp"
 #include "skeinframe_bridge/native_bridge.hpp"
 #include "skeinframe_bridge/recording_link.hpp"
@@ -50,16 +50,8 @@ using tallowin::panel_test::write_png;
 namespace param = tallowin::param;
 namespace ctl = tallowin::faceplate::control;
 
-// What the host hears from a drain: (kind 'b', 'v' or 'e', parameter, value).
-using Heard = std::vector<std::tuple<char, ParamIndex, float>>;
-
-class Recorder final : public HostEvents {
-public:
-    void param_value(ParamIndex index, float value) noexcept override { heard.emplace_back('v', index, value); }
-    void gesture_begin(ParamIndex index) noexcept override { heard.emplace_back('b', index, 0.0f); }
-    void gesture_end(ParamIndex index) noexcept override { heard.emplace_back('e', index, 0.0f); }
-    Heard heard;
-};
+using tallowin::panel_test::Heard;
+using tallowin::panel_test::Recorder;
 
 std::tuple<char, ParamIndex, float> b(ParamIndex p) { return {'b', p, 0.0f}; }
 std::tuple<char, ParamIndex, float> v(ParamIndex p, float value) { return {'v', p, value}; }
