@@ -72,9 +72,10 @@ public:
     };
 
     /// A view over the state with every log event already read: one widget per control (the
-    /// control's widget factory first; a live scope or meter for scope and meter controls; the
-    /// core widget of its kind otherwise), the faceplate from `raster`. A canvas control without a
-    /// widget factory stops the program: a fault of the product's definition.
+    /// control's widget factory first; else by kind a drop-down field over the labels of the
+    /// binding's first parameter, the preset name field, a live scope or meter, or the core
+    /// widget of the kind), the faceplate from `raster`. A canvas control without a widget
+    /// factory stops the program: a fault of the product's definition.
     static EditorView make(EditorState& state, std::unique_ptr<RasterSource> raster);
 
     EditorView(EditorView&&) noexcept;
