@@ -140,10 +140,7 @@ void List::draw(raster::Pixmap& pixmap, const raster::Transform& transform) cons
 
 Cursor List::cursor(float x, float y) const { return row_at(x, y) ? Cursor::PointingHand : Cursor::Arrow; }
 
-std::optional<Rect> List::opaque() const {
-    if (rect_.w > 6.0f && rect_.h > 6.0f) return rounded_box::inset(rect_, 3.0f);
-    return std::nullopt;
-}
+std::optional<Rect> List::opaque() const { return rounded_box::inside_corners(rect_); }
 
 Reply List::press(float px, float py) {
     const Rect& r = rect_;

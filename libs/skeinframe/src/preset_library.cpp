@@ -8,18 +8,11 @@
 #include "skeinframe_base/utf8.hpp"
 #include "skeinframe_model/preset.hpp"
 #include "skeinframe_model/text_lines.hpp"
+#include "in_quotes.hpp"
 
 namespace skeinframe {
 
 namespace {
-
-constexpr std::string_view LQUOTE = "\u201C", RQUOTE = "\u201D";
-
-std::string typographic(std::string_view s) {
-    std::string out;
-    out.append(LQUOTE).append(s).append(RQUOTE);
-    return out;
-}
 
 // The text without Unicode white space at its end.
 std::string_view trim_end(std::string_view s) {
@@ -186,7 +179,7 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
 
     for (const std::string& name : library.empty_folders) {
         if (auto index = folder_index(store, folders, name); !index) {
-            result.problems.push_back("folder " + typographic(name) + ": " + index.error().message);
+            result.problems.push_back("folder " + in_quotes(name) + ": " + index.error().message);
         }
     }
 
@@ -194,7 +187,7 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
         const PresetPath& path = section.first;
         const std::string& text = section.second;
         const auto refuse = [&](const std::string& message) {
-            result.problems.push_back(typographic(path.display()) + ": " + message);
+            result.problems.push_back(in_quotes(path.display()) + ": " + message);
         };
         auto name = valid_name(path.name);
         if (!name) { refuse(name.error().message); continue; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skeinframe/editor_state.hpp"
+#include "in_quotes.hpp"
 #include "skeinframe/preset_file.hpp"
 #include "skeinframe/preset_io.hpp"
 #include "skeinframe/preset_library.hpp"
@@ -18,13 +19,6 @@
 #include "skeinframe_bridge/engine_event.hpp"
 
 namespace skeinframe {
-
-namespace {
-
-// “name”, as the editor's own messages quote names.
-std::string in_quotes(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
-
-}  // namespace
 
 void EditorState::set_presets(std::unique_ptr<PresetStore> store, std::span<const FactoryPreset> factory) {
     session_.store = PresetStoreCell::make(std::move(store));

@@ -1,6 +1,8 @@
 #pragma once
 // The rounded boxes (corner radius 3) that the editor's lists, fields and dialogs are drawn in.
 
+#include <optional>
+
 #include "platform_raster/paint.hpp"
 #include "platform_raster/pixmap.hpp"
 #include "platform_raster/transform.hpp"
@@ -14,6 +16,12 @@ inline constexpr float RADIUS = 3.0f;
 
 /// The rectangle moved in by `d` on every side.
 constexpr Rect inset(const Rect& r, float d) { return {r.x + d, r.y + d, r.w - 2.0f * d, r.h - 2.0f * d}; }
+
+/// What a box rounded by 3 covers for certain: the rectangle inset by 3, when there is one.
+inline std::optional<Rect> inside_corners(const Rect& r) {
+    if (r.w > 6.0f && r.h > 6.0f) return inset(r, 3.0f);
+    return std::nullopt;
+}
 
 /// Fills the rounded rectangle, anti-aliased; nothing when the rectangle has no path.
 inline void fill(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform) {

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <variant>
 
+#include "../../skeinframe_core/tests/widget_test_support.hpp"
 #include "platform_raster/pixmap.hpp"
 #include "skeinframe/reply.hpp"
 #include "skeinframe_core/raw_event.hpp"
@@ -43,12 +42,10 @@ inline std::string shown(const Reply& r) {
 
 /// Writes a picture under $SKEINFRAME_TEST_OUT (else /tmp) for a person to look at.
 inline void write_png(const raster::Pixmap& p, const std::string& name) {
-    const char* d = std::getenv("SKEINFRAME_TEST_OUT");
-    const std::filesystem::path dir = d && *d ? d : "/tmp";
-    std::filesystem::create_directories(dir);
     const auto png = p.encode_png();
     ASSERT_TRUE(png.has_value());
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    std::ofstream(widget_test::out_dir() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
 }
 
 }  // namespace panel_events

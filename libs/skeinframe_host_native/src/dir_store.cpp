@@ -317,6 +317,11 @@ std::optional<std::string> DirStore::read(const PresetPath& path) const {
     return text;
 }
 
+bool DirStore::exists(const PresetPath& path) const {
+    const auto valid = valid_path(path);
+    return valid && lstat_of(file(*valid)).has_value();
+}
+
 Result<void> DirStore::write(const PresetPath& path, std::string_view text) {
     auto valid = valid_path(path);
     if (!valid) return fail(std::move(valid).error());

@@ -11,89 +11,20 @@
 #include <sstream>
 #include <thread>
 
-namespace skeinframe {
-void PrintTo(const Folder& f, std::ostream* os) {
-    *os << (f.name ? *f.name : "<root>") << " {";
-    for (const auto& p : f.presets) *os << " \"" << p << "\"";
-    *os << " }";
-}
-}  // namespace skeinframe
+#include "data_home.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using data_home::contents;
+using data_home::DirStoreTest;
+using data_home::listing;
+using data_home::put;
 using skeinframe::DirStore;
 using skeinframe::Folder;
 using skeinframe::PresetPath;
 
 std::string outcome(const skeinframe::Result<void>& r) { return r ? "ok" : r.error().message; }
-
-void put(const fs::path& p, std::string_view text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
-std::optional<std::string> contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Everything under a directory, as sorted relative paths ("a/", "a/b.preset").
-std::vector<std::string> listing(const fs::path& dir) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it) {
-        std::string rel = it->path().lexically_relative(dir).native();
-        if (it->is_directory() && !it->is_symlink()) rel += "/";
-        out.push_back(rel);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// A temporary XDG_DATA_HOME with the store of "Tallowin" inside it.
-class DirStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/dir_store_test.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        base = pattern;
-        saved_xdg = getenv_copy("XDG_DATA_HOME");
-        saved_home = getenv_copy("HOME");
-        ::setenv("XDG_DATA_HOME", base.c_str(), 1);
-        auto made = DirStore::default_for("Ostrel Labs", "Tallowin");
-        ASSERT_TRUE(made);
-        store.emplace(std::move(*made));
-        root = base / "Tallowin" / "presets";
-        outside = base / "outside";
-        fs::create_directories(outside);
-        put(outside / "keep.preset", "name = keep\n");
-    }
-    void TearDown() override {
-        restore("XDG_DATA_HOME", saved_xdg);
-        restore("HOME", saved_home);
-        std::error_code ec;
-        fs::remove_all(base, ec);
-    }
-    static std::optional<std::string> getenv_copy(const char* name) {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    static void restore(const char* name, const std::optional<std::string>& v) {
-        if (v) ::setenv(name, v->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    // The store's folder made by hand, for tests that lay out files first.
-    void make_root() { fs::create_directories(root); }
-    std::string in_root(std::string_view rel) const { return (root / rel).native(); }
-
-    fs::path base, root, outside;
-    std::optional<std::string> saved_xdg, saved_home;
-    std::optional<DirStore> store;
-};
 
 TEST_F(DirStoreTest, LocationFollowsTheXdgRuleAndNeedsAbsolutePaths) {
     struct Case {
@@ -179,6 +110,27 @@ TEST_F(DirStoreTest, ReadGivesNothingForTextThatIsNotUtf8OrNotAFile) {
     EXPECT_EQ(store->read(PresetPath{"..", "keep"}), std::nullopt);
 }
 
+TEST_F(DirStoreTest, ExistsSeesAPresetThatCannotBeReadSoASaveAsksBeforeReplacingIt) {
+    make_root();
+    put(root / "Bin.preset", "name = \xff\xfe\n");
+    fs::create_directory(root / "Dir.preset");
+    fs::create_symlink(root / "nowhere", root / "Dangling.preset");
+    struct Case {
+        PresetPath path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {PresetPath::root("Bin"), true},
+        {PresetPath::root("  Bin "), true},
+        {PresetPath::root("Dir"), true},
+        {PresetPath::root("Dangling"), true},
+        {PresetPath::root("Missing"), false},
+        {PresetPath::root("../outside/keep"), false},
+        {PresetPath{"..", "keep"}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(store->exists(c.path), c.exists) << c.path.display();
+}
+
 TEST_F(DirStoreTest, ReadGivesNothingForAPipeOrADeviceUnderAPresetsName) {
     // Neither may block the host's main thread or fill its memory: only regular files are read.
     make_root();
@@ -186,7 +138,7 @@ TEST_F(DirStoreTest, ReadGivesNothingForAPipeOrADeviceUnderAPresetsName) {
     fs::create_symlink("/dev/null", root / "Null.preset");
     EXPECT_EQ(store->read(PresetPath::root("Null")), std::nullopt);
     EXPECT_EQ(store->read(PresetPath::root("Pipe")), std::nullopt);
-    EXPECT_FALSE(store->exists(PresetPath::root("Pipe")));
+    EXPECT_TRUE(store->exists(PresetPath::root("Pipe"))) << "a save there would replace it";
 }
 
 TEST_F(DirStoreTest, WriteFailuresNameTheCauseAndChangeNothing) {

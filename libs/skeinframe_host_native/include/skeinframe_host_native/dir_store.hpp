@@ -35,6 +35,9 @@ public:
     Result<void> add_folder(std::string_view name) override;
     Result<void> rename_folder(std::string_view old_name, std::string_view new_name) override;
     Result<void> remove_folder(std::string_view name) override;
+    /// Whether anything at all stands at the preset's file name (links not followed), readable
+    /// or not: a write there replaces it, so the caller must ask first.
+    bool exists(const PresetPath& path) const override;
 
 private:
     /// Moves one preset file (what rename and move_to share), never onto another preset.
