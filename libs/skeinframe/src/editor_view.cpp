@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "in_quotes.hpp"
+#include "skeinframe/browser.hpp"
+#include "skeinframe/browser_dialogs.hpp"
 #include "skeinframe/dropdown.hpp"
 #include "skeinframe/live_meter.hpp"
 #include "skeinframe/live_scope.hpp"
@@ -15,6 +18,7 @@
 #include "skeinframe/preset_io.hpp"
 #include "skeinframe/tip.hpp"
 #include "skeinframe_base/fatal.hpp"
+#include "skeinframe_base/numeric.hpp"
 #include "skeinframe_core/binding.hpp"
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/svg_id.hpp"
@@ -43,9 +47,6 @@ const Control& control_at(const Layout& layout, ControlId id) {
     }
     return layout.controls[id];
 }
-
-// “name”, as the editor's own status texts quote names.
-std::string typographic_quotes(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
 
 }  // namespace
 
@@ -128,7 +129,7 @@ void EditorView::tick(EditorState& state, double now) {
         if (!event) break;
         switch (event->kind) {
             case IoEvent::Kind::Imported: state.import_and_flash(event->text); break;
-            case IoEvent::Kind::Exported: state.flash_preset("Exported " + typographic_quotes(event->text)); break;
+            case IoEvent::Kind::Exported: state.flash_preset("Exported " + in_quotes(event->text)); break;
             case IoEvent::Kind::Failed: state.flash_preset(std::move(event->text)); break;
         }
     }
@@ -247,6 +248,7 @@ void EditorView::run_request(EditorState& state, const Request& request) {
                 open_panel(state, std::make_unique<List>(dropdown::menu(state, r.control, r.param, compositor_.scale())));
             } else if constexpr (std::is_same_v<R, Request::Presets>) {
                 (void)control_at(layout, r.control);
+                if (std::unique_ptr<Panel> browser = presets::browser_for(state)) open_panel(state, std::move(browser));
             } else if constexpr (std::is_same_v<R, Request::Panel>) {
                 (void)control_at(layout, r.control);
                 if (const PanelFactory* factory = state.panel_factory(r.control)) {
@@ -265,7 +267,7 @@ void EditorView::run_request(EditorState& state, const Request& request) {
             } else if constexpr (std::is_same_v<R, Request::PresetSave>) {
                 if (std::optional<Result<void>> saved = state.save_preset_in_place()) {
                     if (*saved) {
-                        state.flash_preset("Saved " + typographic_quotes(state.session().name.value_or("")));
+                        state.flash_preset("Saved " + in_quotes(state.session().name.value_or("")));
                     } else {
                         state.flash_preset(saved->error().message);
                     }
@@ -468,7 +470,14 @@ void EditorView::close_panel() {
     compositor_.set_top(nullptr);
 }
 
-void EditorView::open_save_as(EditorState&) {}
+void EditorView::open_save_as(EditorState& state) {
+    const Size panel = state.layout().size;
+    const float w = num::min_nan(panel.w - 16.0f, 520.0f), h = num::min_nan(panel.h - 16.0f, 320.0f);
+    const Rect anchor{num::round_half_away((panel.w - w) / 2.0f), num::round_half_away((panel.h - h) / 2.0f), w, h};
+    if (std::unique_ptr<Panel> dialog = browser::save_as_dialog(state, anchor, std::nullopt)) {
+        open_panel(state, std::move(dialog));
+    }
+}
 
 void EditorView::apply_reply(const Layout& layout, const Shared<Panel>& panel, const Rect& before, Reply reply) {
     std::visit(

@@ -21,6 +21,7 @@
 #include "skeinframe/live_scope.hpp"
 #include "skeinframe/memory_store.hpp"
 #include "skeinframe/preset_io.hpp"
+#include "skeinframe/dialog.hpp"
 #include "skeinframe/dropdown.hpp"
 #include "skeinframe/list.hpp"
 #include "skeinframe/preset_field.hpp"
@@ -652,6 +653,46 @@ TEST(EditorViewRequests, ThePresetFieldStepsAndShowsTheNoticeUntilItGoes) {
     v.tick_at(v.now + 1500.0);
     EXPECT_EQ(field()->notice, std::nullopt) << "the field takes the cleared notice in the same frame";
     EXPECT_TRUE(v.damaged(CONTROLS[id::PRESET].rect));
+}
+
+TEST(EditorViewRequests, SavingWithoutANamedUserPresetAndSaveAsOpenTheSaveDialogCentredOnThePanel) {
+    // The panel is 200 × 100: the dialog's anchor is 184 × 84 at (8, 8).
+    const Rect anchor{8, 8, 184, 84};
+    const Rect dialog = dialog::centred_over(anchor, 280, 130, 200, 100);
+    struct Case {
+        const char* what;
+        Request request;
+        bool store;
+        std::optional<Rect> opened;
+    };
+    const Case cases[] = {
+        {"save, no preset yet", Request{Request::PresetSave{}}, true, dialog},
+        {"save as", Request{Request::PresetSaveAs{}}, true, dialog},
+        {"save as without a store", Request{Request::PresetSaveAs{}}, false, std::nullopt},
+        {"the browser", Request{Request::Presets{id::PRESET}}, true, anchor},
+        {"the browser without a store", Request{Request::Presets{id::PRESET}}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        View v;
+        if (c.store) v.state.set_presets(std::make_unique<MemoryStore>(), {});
+        v.act().posts = {c.request};
+        v.input(move(110, 10));
+        v.click(110, 10);
+        EXPECT_EQ(v.view.top_panel_rect(), c.opened) << c.what;
+        EXPECT_EQ(v.state.session().notice, std::nullopt) << c.what;
+        if (c.opened) {
+            EXPECT_EQ(v.view.highlight().hovered, std::nullopt) << c.what << ": the controls let go";
+        }
+    }
+
+    View v;
+    v.state.set_presets(std::make_unique<MemoryStore>(), {});
+    v.view.open_save_as(v.state);
+    for (const char32_t c : U"Lead") v.input(raw::Key{Key::character(c), {}, true});
+    v.input(raw::Key{Key::Enter, {}, true});
+    EXPECT_EQ(v.view.panel_count(), 0u);
+    EXPECT_EQ(v.state.session().notice, "Saved \u201CLead\u201D") << "the typing replaced the selected \"New Preset\"";
+    EXPECT_EQ(v.state.session().name, "Lead");
 }
 
 using EditorViewDeath = ::testing::Test;

@@ -1,6 +1,6 @@
 // Tallowin's editor view as its window host drives it, over the product's editor state and a real
 // engine bridge: scripted raw input (hover and tooltip, knob drags plain and fine, the wheel,
-// double clicks, lever and button clicks, Escape on an open panel) with what the model and the
+// double clicks, lever and button clicks, Escape on the save dialog) with what the model and the
 // engine end see after each step, and after each step a frame that equals a full render of the
 // same state; cursors over every control; dropped presets and preset libraries; the notice's time;
 // an idle frame that draws nothing. Pictures of a few steps go to $SKEINFRAME_TEST_OUT
@@ -9,12 +9,9 @@
 #include "skeinframe/editor_view.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,16 +19,15 @@
 #include <tuple>
 #include <vector>
 
+#include "data_home.hpp"
 #include "host_heard.hpp"
 #include "panel_compositor.hpp"
 #include "panel_pictures.hpp"
-#include "platform_raster/paint.hpp"
+#include "skeinframe/dialog.hpp"
 #include "skeinframe/memory_store.hpp"
-#include "skeinframe/theme.hpp"
 #include "skeinframe_bridge/link.hpp"
 #include "skeinframe_bridge/native_bridge.hpp"
 #include "skeinframe_bridge/recording_link.hpp"
-#include "skeinframe_core/rounded_rect.hpp"
 #include "skeinframe_host_native/dir_store.hpp"
 #include "tallowin/faceplate.hpp"
 #include "tallowin/params.hpp"
@@ -73,29 +69,6 @@ std::string text_of(const Heard& heard) {
     for (const auto& [k, p, value] : heard) out += std::string(1, k) + std::to_string(index_of(p)) + "=" + std::to_string(value) + " ";
     return out;
 }
-
-// A plain sheet, standing for the framework's dialogs and menus that this panel never opens.
-class Sheet final : public Panel {
-public:
-    explicit Sheet(Rect rect) : rect_(rect) {}
-    Rect rect() const override { return rect_; }
-    void draw(raster::Pixmap& pixmap, const raster::Transform& transform) const override {
-        const Theme& theme = theme::active();
-        fill_rounded(pixmap, theme.outline.colour(), rect_, transform);
-        fill_rounded(pixmap, theme.background.colour(), Rect{rect_.x + 1, rect_.y + 1, rect_.w - 2, rect_.h - 2},
-                     transform);
-        fill_rounded(pixmap, theme.selection.colour(), Rect{rect_.x + 12, rect_.y + 12, rect_.w - 24, 22}, transform);
-    }
-    Cursor cursor(float, float) const override { return Cursor::Arrow; }
-    Reply input(const RawEvent&, EditorState&) override {
-        ++inputs;
-        return Reply::ignored();
-    }
-    int inputs = 0;
-
-private:
-    Rect rect_;
-};
 
 // The editor as the window host drives it: the product's state over a real bridge with the
 // shell's end of the link, the view at a display scale with the version badge, one frame.
@@ -315,37 +288,39 @@ TEST(TallowinEditorView, LeverAndButtonClicksFlipTheirParametersAsGestures) {
     }
 }
 
-TEST(TallowinEditorView, EscapeClosesTheOpenPanelAndAPressOutsideReachesNoControl) {
-    const Rect sheet{385, 8, 520, 134};
+TEST(TallowinEditorView, EscapeClosesTheSaveDialogAndAPressOutsideItReachesNoControl) {
+    // The dialog's anchor on this panel is 520 × 134 at (385, 8); the dialog is centred over it.
+    const Rect dialog = dialog::centred_over(Rect{385, 8, 520, 134}, 280, 130, 1290, 150);
     const Point knob = centre(ctl::GAIN);
     for (const float s : SCALES) {
         Window w(s);
-        auto owned = std::make_unique<Sheet>(sheet);
-        Sheet* panel = owned.get();
+        w.state.set_presets(std::make_unique<MemoryStore>(), {});
         run(w, param::GAIN, {{"over the knob", 1000, move(knob)}, {"dwell", 1500, std::nullopt, "Gain  0.0 dB"}});
-        w.view.open_panel(w.state, std::move(owned));
+        w.view.open_save_as(w.state);
+        EXPECT_EQ(w.view.top_panel_rect(), dialog);
+        EXPECT_TRUE(w.view.takes_text());
         run(w, param::GAIN,
             {
-                {"the panel is open: no tooltip", 1516, std::nullopt, std::nullopt, {}},
-                {"a press inside the panel", 1600, down(at(500, 50)), std::nullopt, {}},
-                {"its release", 1610, up(at(500, 50)), std::nullopt, {}},
+                {"the dialog is open: no tooltip", 1516, std::nullopt, std::nullopt, {}},
+                {"a press inside the dialog", 1600, down(at(dialog.x + 6, dialog.y + 6)), std::nullopt, {}},
+                {"its release", 1610, up(at(dialog.x + 6, dialog.y + 6)), std::nullopt, {}},
+                {"a key for the name field", 1620, raw::Key{Key::character('W'), {}, true}, std::nullopt, {}},
             },
-            [](std::size_t i) { return i == 0 ? "tallowin_view_panel" : nullptr; });
-        EXPECT_EQ(panel->inputs, 2);
-        EXPECT_FALSE(w.view.takes_text());
-        EXPECT_EQ(w.view.top_panel_rect(), sheet);
+            [](std::size_t i) { return i == 3 ? "tallowin_view_panel" : nullptr; });
+        EXPECT_EQ(w.view.panel_count(), 1u);
         run(w, param::GAIN, {{"Escape", 1700, raw::Key{Key::Escape, {}, true}, std::nullopt, {}}});
         EXPECT_EQ(w.view.panel_count(), 0u);
+        EXPECT_EQ(w.state.session().notice, std::nullopt) << "nothing was saved";
 
-        w.view.open_panel(w.state, std::make_unique<Sheet>(sheet));
+        w.view.open_save_as(w.state);
         run(w, param::GAIN,
             {
-                {"a press on the knob, outside the panel", 1800, down(knob), std::nullopt, {}},
+                {"a press on the knob, outside the dialog", 1800, down(knob), std::nullopt, {}},
                 {"a drag over the knob", 1810, move(at(knob.x, knob.y - 40)), std::nullopt, {}},
                 {"its release", 1820, up(at(knob.x, knob.y - 40)), std::nullopt, {}},
             });
         EXPECT_EQ(w.view.panel_count(), 0u);
-        EXPECT_EQ(w.state.model().value(param::GAIN), 0.0f) << "the press only closed the panel";
+        EXPECT_EQ(w.state.model().value(param::GAIN), 0.0f) << "the press only closed the dialog";
     }
 }
 
@@ -391,42 +366,17 @@ TEST(TallowinEditorView, RenderRightAfterAMoveDrawsTheHoveredLookAndAnIdleFrameD
 
 // ---- dropped presets ----
 
-class TallowinDrops : public ::testing::Test {
+// A temporary XDG_DATA_HOME with the product's store in it, as the shell installs it.
+class TallowinDrops : public data_home::DirStoreTest {
 protected:
-    void SetUp() override {
-        const char* out = std::getenv("SKEINFRAME_TEST_OUT");
-        const std::filesystem::path base = out && *out ? out : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = (base / "tallowin-drops-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        const char* old = std::getenv("XDG_DATA_HOME");
-        saved = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved) {
-            ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-        std::filesystem::remove_all(dir);
-    }
-    // The window's state with the user preset store in the temporary data folder, as the shell
-    // installs it.
-    static void install_store(EditorState& state) {
-        std::optional<DirStore> store = DirStore::default_for(PLUGIN_UI.vendor, PLUGIN_UI.product);
-        ASSERT_TRUE(store);
+    void install_store(EditorState& state) {
         state.set_app_version(AppVersion{PLUGIN_UI.product, PLUGIN_UI.version});
         state.set_presets(std::make_unique<DirStore>(std::move(*store)), PLUGIN_UI.factory);
     }
     std::filesystem::path file(const std::string& name, const std::string& text) const {
-        const auto path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        data_home::put(outside / name, text);
+        return outside / name;
     }
-    std::filesystem::path dir;
-    std::optional<std::string> saved;
 };
 
 // A preset text of this product with Bit Depth and Mix changed.
@@ -481,9 +431,7 @@ TEST_F(TallowinDrops, ADroppedLibraryGoesIntoTheUserPresetStore) {
     run(w, param::GAIN, {{"a library dropped on the panel", 1000, raw::Drop{DropPayload::files({bank}), at(600, 90)}}});
     EXPECT_EQ(w.state.session().notice, "Imported 2 presets");
     EXPECT_EQ(w.state.model().value(param::GAIN), 0.0f) << "a library loads nothing";
-    const auto presets = dir / "data" / "Tallowin" / "presets";
-    EXPECT_TRUE(std::filesystem::is_regular_file(presets / "Loud.preset"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(presets / "Quiet" / "Soft.preset"));
+    EXPECT_EQ(data_home::listing(root), (std::vector<std::string>{"Loud.preset", "Quiet/", "Quiet/Soft.preset"}));
 
     run(w, param::GAIN, {{"a text file is not taken", 3000, raw::Drop{DropPayload::files({file("notes.txt", "x")}), at(600, 90)}}});
     EXPECT_EQ(w.state.session().notice, std::nullopt);
