@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host_heard.hpp"
 #include "qtz_free_ui/crush_view.hpp"
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe/plugin_ui.hpp"
@@ -34,16 +35,8 @@ namespace param = tallowin::param;
 namespace ctl = tallowin::faceplate::control;
 using tallowin::PARAMS;
 
-// What the host hears from a drain, as (kind, parameter, value) with kind 'b', 'v' or 'e'.
-using Heard = std::vector<std::tuple<char, ParamIndex, float>>;
-
-class Recorder final : public HostEvents {
-public:
-    void param_value(ParamIndex index, float value) noexcept override { heard.emplace_back('v', index, value); }
-    void gesture_begin(ParamIndex index) noexcept override { heard.emplace_back('b', index, 0.0f); }
-    void gesture_end(ParamIndex index) noexcept override { heard.emplace_back('e', index, 0.0f); }
-    Heard heard;
-};
+using tallowin::panel_test::Heard;
+using tallowin::panel_test::Recorder;
 
 Heard gesture(ParamIndex p, float v) { return {{'b', p, 0.0f}, {'v', p, v}, {'e', p, 0.0f}}; }
 
