@@ -1,6 +1,12 @@
 #include "skeinframe_text/text.hpp"
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "blend.hpp"
@@ -36,6 +42,39 @@ void paint_glyph(raster::Pixmap& pixmap, const font::Glyph& glyph, std::int64_t 
     }
 }
 
+// The text in canonical composition, written into `out` only when it differs: ASCII and text
+// already composed come back as they are, without allocating. ICU passes ill-formed bytes
+// through unchanged, so the decoder still replaces them as before.
+std::string_view composed(std::string_view text, std::string& out) {
+    if (std::all_of(text.begin(), text.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) return text;
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(err);
+    // Without ICU's data, or past its index range, the text is drawn as it came.
+    if (U_FAILURE(err) || text.size() > std::size_t(INT32_MAX)) return text;
+    const icu::StringPiece piece(text.data(), std::int32_t(text.size()));
+    if (nfc->isNormalizedUTF8(piece, err) || U_FAILURE(err)) return text;
+    out.clear();
+    icu::StringByteSink<std::string> sink(&out);
+    nfc->normalizeUTF8(0, piece, sink, nullptr, err);
+    return U_SUCCESS(err) ? std::string_view(out) : text;
+}
+
+// Calls f for each character of c's canonical decomposition when the font lacks c but has its
+// base letter (the decomposition's first character), and answers whether it did: the letter is
+// then built from the base and its marks, where its missing glyph would show nothing of it. The
+// parts fit the string's inline buffer.
+template <class F>
+bool each_part(const font::Font& font, char32_t c, F&& f) {
+    if (c < 0xC0 || font.glyph_index(c) != 0) return false;
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(err);
+    icu::UnicodeString parts;
+    if (U_FAILURE(err) || !nfd->getDecomposition(UChar32(c), parts)) return false;
+    if (font.glyph_index(char32_t(parts.char32At(0))) == 0) return false;
+    for (std::int32_t i = 0; i < parts.length(); i = parts.moveIndex32(i, 1)) f(char32_t(parts.char32At(i)));
+    return true;
+}
+
 }  // namespace
 
 std::size_t Text::KeyHash::operator()(const Key& k) const noexcept {
@@ -68,17 +107,48 @@ float Text::kerning(const Face& face, char32_t left, char32_t right, float pixel
     return float(units) * pixel_size / float(f.units_per_em());
 }
 
+template <class Place>
+float Text::walk(const Face& face, std::string_view text, float p, float pen, Place&& place) {
+    std::optional<char32_t> previous;  // the last character that moved the pen, for kerning
+    // The glyph a mark sits over: the centre of its ink (of its advance when it has none), and
+    // the top of what is stacked on it so far, both in pixels.
+    float base_centre = 0;
+    std::int64_t stack_top = 0;
+    const auto one = [&](char32_t c) {
+        const font::Glyph& g = glyph(face, c, p);
+        const auto& m = g.metrics;
+        // The font places its marks by tables we don't apply: with no advance, a mark's outline
+        // starts at the pen and would stand after its base.
+        if (previous && m.advance == 0 && u_charType(UChar32(c)) == U_NON_SPACING_MARK) {
+            std::int64_t lift = 0;
+            if (m.bottom > 0) {
+                // A mark above is drawn for a base of x-height ('o', with its overshoot): a
+                // taller base, or a mark already on it, lifts it by the difference.
+                const font::GlyphMetrics& o = glyph(face, U'o', p).metrics;
+                lift = std::max<std::int64_t>(0, stack_top - (std::int64_t(o.bottom) + o.height));
+                stack_top = std::int64_t(m.bottom) + m.height + lift;
+            }
+            place(g, std::int64_t(num::round_saturate<std::int32_t>(base_centre - float(m.width) / 2.0f)), lift);
+            return;
+        }
+        if (previous) pen += kerning(face, *previous, c, p);
+        // Only the glyph's place is rounded to the pixel grid; the pen keeps its fraction.
+        const std::int64_t x0 = std::int64_t(num::round_saturate<std::int32_t>(pen)) + m.left;
+        place(g, x0, 0);
+        base_centre = m.width > 0 ? float(x0) + float(m.width) / 2.0f : pen + m.advance / 2.0f;
+        stack_top = std::int64_t(m.bottom) + m.height;
+        pen += m.advance;
+        previous = c;
+    };
+    utf8::for_each(composed(text, composed_), utf8::Broken::MaximalSubpart, [&](char32_t c) {
+        if (!each_part(face.font(), c, one)) one(c);
+    });
+    return pen;
+}
+
 float Text::width(const Face& face, std::string_view text, float size, float scale) {
     if (text.empty()) return 0.0f / scale;
-    const float p = size * scale;
-    float sum = 0;
-    std::optional<char32_t> previous;
-    utf8::for_each(text, utf8::Broken::MaximalSubpart, [&](char32_t c) {
-        if (previous) sum += kerning(face, *previous, c, p);
-        sum += glyph(face, c, p).metrics.advance;
-        previous = c;
-    });
-    return sum / scale;
+    return walk(face, text, size * scale, 0.0f, [](const font::Glyph&, std::int64_t, std::int64_t) {}) / scale;
 }
 
 float Text::draw_clipped(raster::Pixmap& pixmap, std::string_view text, const TextStyle& style,
@@ -103,19 +173,9 @@ float Text::draw_clipped(raster::Pixmap& pixmap, std::string_view text, const Te
     const bool paints = base - reach < box.bottom && base + reach > box.top;
 
     if (text.empty()) return x;
-    float pen = x * sx + tx;
-    std::optional<char32_t> previous;
-    utf8::for_each(text, utf8::Broken::MaximalSubpart, [&](char32_t c) {
-        if (previous) pen += kerning(style.face, *previous, c, p);
-        const font::Glyph& g = glyph(style.face, c, p);
-        if (paints) {
-            // Only the glyph's place is rounded to the pixel grid; the pen keeps its fraction.
-            const std::int64_t x0 = std::int64_t(num::round_saturate<std::int32_t>(pen)) + g.metrics.left;
-            const std::int64_t y0 = base - (std::int64_t(g.metrics.bottom) + g.metrics.height);
-            paint_glyph(pixmap, g, x0, y0, source, box);
-        }
-        pen += g.metrics.advance;
-        previous = c;
+    const float pen = walk(style.face, text, p, x * sx + tx, [&](const font::Glyph& g, std::int64_t x0, std::int64_t lift) {
+        if (!paints) return;
+        paint_glyph(pixmap, g, x0, base - (std::int64_t(g.metrics.bottom) + g.metrics.height) - lift, source, box);
     });
     return (pen - tx) / sx;
 }

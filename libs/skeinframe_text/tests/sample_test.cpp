@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "skeinframe_text/text.hpp"
 #include "text_test_support.hpp"
@@ -82,11 +81,7 @@ Pixmap sheet(float scale) {
 
 TEST(TextSample, TheTypefaceAtTheEditorsSizeAtEachScale) {
     for (const auto& [scale, name] : {std::pair{1.0f, "1"}, std::pair{1.5f, "1.5"}, std::pair{2.0f, "2"}}) {
-        const Pixmap p = sheet(scale);
-        const auto png = p.encode_png();
-        ASSERT_TRUE(png.has_value());
-        const auto path = out_dir() / str("text_x", name, ".png");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        const auto path = write_png(sheet(scale), str("text_x", name, ".png"));
         EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
     }
 }

@@ -35,8 +35,12 @@ struct ClipRect {
 /// character, face id and quarter-pixel size ever measured or drawn. Belongs to one thread;
 /// every call may fill the cache.
 ///
-/// Texts are UTF-8; an ill-formed sequence counts as one U+FFFD. Drawing assumes a uniform
-/// scale: the transform's `sx` is the display scale for both axes, (tx, ty) added after it.
+/// Texts are UTF-8; an ill-formed sequence counts as one U+FFFD. They are measured and drawn
+/// in canonical composition (NFC), so a letter that arrives decomposed (e + U+0301) shows the
+/// font's precomposed glyph; a letter the font lacks is built from its canonical parts when the
+/// font has its base letter. A nonspacing mark that the font gives no advance sits centred over
+/// the glyph before it, above any taller base or mark. Drawing assumes a uniform scale: the
+/// transform's `sx` is the display scale for both axes, (tx, ty) added after it.
 class Text {
 public:
     /// The logical advance of the text at a logical size for a display scale: the glyphs'
@@ -70,8 +74,13 @@ private:
 
     // The pair's kerning in pixels at the pixel size.
     static float kerning(const Face& face, char32_t left, char32_t right, float pixel_size);
+    // Lays out the text from the pen (pixels), calling place(glyph, left column, lift in pixels)
+    // for each glyph; answers where the pen ends. Measuring and drawing share it.
+    template <class Place>
+    float walk(const Face& face, std::string_view text, float pixel_size, float pen, Place&& place);
 
     std::unordered_map<Key, font::Glyph, KeyHash> glyphs_;
+    std::string composed_;  // the last text that needed composing, its buffer kept for the next
 };
 
 /// "Text { cached: 12 }".
