@@ -138,7 +138,7 @@ void EditorView::tick(EditorState& state, double now) {
         const Shared<Panel> top = panels_.back();
         const Rect before = top.borrow()->rect();
         Reply reply = top.borrow_mut()->poll(state);
-        apply_reply(state.layout(), top, before, std::move(reply));
+        apply_reply(state, top, before, std::move(reply));
     }
 
     // The notice expires only while it still holds the text being timed: a notice set in this
@@ -192,10 +192,10 @@ void EditorView::handle(EditorState& state, const RawEvent& event) {
             },
             event.kind);
         if (route == Route::Close) {
-            close_panel();
+            close_panel(state);
         } else if (route == Route::Panel) {
             Reply reply = top.borrow_mut()->input(event, state);
-            apply_reply(state.layout(), top, before, std::move(reply));
+            apply_reply(state, top, before, std::move(reply));
         }
         sync(state);
         return;
@@ -461,8 +461,10 @@ void EditorView::open_panel(EditorState& state, std::unique_ptr<Panel> panel) {
     show_tip(state.layout());
 }
 
-void EditorView::close_panel() {
+void EditorView::close_panel(EditorState& state) {
     if (panels_.empty()) return;
+    // Never borrowed here: input and poll have returned before their replies are applied.
+    panels_.back().borrow_mut()->cancel(state);
     panels_.pop_back();
     synced_ = false;
     tip_.reset();
@@ -479,7 +481,8 @@ void EditorView::open_save_as(EditorState& state) {
     }
 }
 
-void EditorView::apply_reply(const Layout& layout, const Shared<Panel>& panel, const Rect& before, Reply reply) {
+void EditorView::apply_reply(EditorState& state, const Shared<Panel>& panel, const Rect& before, Reply reply) {
+    const Layout& layout = state.layout();
     std::visit(
         [&](auto& r) {
             using R = std::decay_t<decltype(r)>;
@@ -490,13 +493,13 @@ void EditorView::apply_reply(const Layout& layout, const Shared<Panel>& panel, c
             } else if constexpr (std::is_same_v<R, Reply::Repaint>) {
                 for (const Rect& rect : r.rects) damage_logical(rect);
             } else if constexpr (std::is_same_v<R, Reply::Close>) {
-                close_panel();
+                close_panel(state);
             } else if constexpr (std::is_same_v<R, Reply::Open>) {
                 damage_logical(before);
                 push_panel(std::move(r.panel));
                 show_tip(layout);
             } else if constexpr (std::is_same_v<R, Reply::Replace>) {
-                close_panel();
+                close_panel(state);
                 push_panel(std::move(r.panel));
                 show_tip(layout);
             }
@@ -535,6 +538,7 @@ void EditorView::set_badge(std::optional<std::string_view> badge) { compositor_.
 
 void EditorView::cancel(EditorState& state) {
     synced_ = false;
+    for (auto panel = panels_.rbegin(); panel != panels_.rend(); ++panel) panel->borrow_mut()->cancel(state);
     gestures_.cancel(events_);
     dispatch(state);
 }

@@ -25,6 +25,7 @@
 #include "skeinframe/dropdown.hpp"
 #include "skeinframe/list.hpp"
 #include "skeinframe/preset_field.hpp"
+#include "skeinframe/table.hpp"
 #include "skeinframe_core/dropdown_binding.hpp"
 #include "skeinframe_core/knob_binding.hpp"
 #include "skeinframe_core/preset_button.hpp"
@@ -107,7 +108,7 @@ private:
 struct Script {
     Rect rect{50, 20, 100, 60};
     std::vector<RawEvent> inputs;
-    std::vector<std::string>* calls = nullptr;  // "poll {name}", "update {name}", shared by a stack
+    std::vector<std::string>* calls = nullptr;  // "poll {name}", "update {name}", "cancel {name}", shared by a stack
     std::function<Reply()> reply = [] { return Reply::handled(); };
     std::function<Reply()> poll = [] { return Reply::ignored(); };
     std::function<Redraw()> redraw = [] { return Redraw::nothing(); };
@@ -132,6 +133,9 @@ public:
     Redraw update(EditorState&) override {
         if (script_->calls) script_->calls->push_back("update " + name_);
         return script_->redraw();
+    }
+    void cancel(EditorState&) override {
+        if (script_->calls) script_->calls->push_back("cancel " + name_);
     }
 
 private:
@@ -359,6 +363,101 @@ TEST(EditorViewPanels, CancelEndsTheDragUnderWay) {
     EXPECT_EQ(v.state.model().history().done().size(), 1u) << "the drag is one undo step";
     v.input(move(10, 30));
     EXPECT_EQ(v.state.model().value(LEVEL), dragged) << "moves after the cancel drag nothing";
+}
+
+TEST(EditorViewPanels, APanelIsCancelledBeforeItIsTakenAwayAndEveryPanelTopFirstWhenTheViewCancels) {
+    struct Case {
+        const char* what;
+        std::function<void(View&, Script&)> act;
+        std::vector<std::string> cancelled;
+        std::size_t panels_left;
+    };
+    const auto replaced = [] { return std::make_unique<ScriptedPanel>(std::make_shared<Script>(), "C"); };
+    const Case cases[] = {
+        {"Escape", [](View& v, Script&) { v.input(raw::Key{Key::Escape, {}, true}); }, {"cancel B"}, 1},
+        {"a press outside", [](View& v, Script&) { v.input(down(10, 10)); }, {"cancel B"}, 1},
+        {"a Close reply",
+         [](View& v, Script& b) {
+             b.reply = [] { return Reply::close(); };
+             v.input(down(60, 30));
+         },
+         {"cancel B"}, 1},
+        {"a Replace reply",
+         [&](View& v, Script& b) {
+             b.reply = [&] { return Reply::replace(replaced()); };
+             v.input(down(60, 30));
+         },
+         {"cancel B"}, 2},
+        {"a Close answered to a poll",
+         [](View& v, Script& b) {
+             b.poll = [] { return Reply::close(); };
+             v.tick_at(2000);
+         },
+         {"cancel B"}, 1},
+        {"an Open reply keeps both",
+         [&](View& v, Script& b) {
+             b.reply = [&] { return Reply::open(replaced()); };
+             v.input(down(60, 30));
+         },
+         {}, 3},
+        {"the view cancels", [](View& v, Script&) { v.view.cancel(v.state); }, {"cancel B", "cancel A"}, 2},
+    };
+    for (const Case& c : cases) {
+        View v;
+        std::vector<std::string> calls;
+        (void)v.open("A", &calls);
+        const auto b = v.open("B", &calls);
+        c.act(v, *b);
+        std::erase_if(calls, [](const std::string& call) { return !call.starts_with("cancel "); });
+        EXPECT_EQ(calls, c.cancelled) << c.what;
+        EXPECT_EQ(v.view.panel_count(), c.panels_left) << c.what;
+    }
+}
+
+// A Value drag in a real table, abandoned by the view, ends its gesture: the engine hears the end
+// and undo takes the whole drag back as one step.
+TEST(EditorViewPanels, ATableDragAbandonedByTheViewEndsItsGesture) {
+    // The table at (40, 20), 150 × 60, closable: its close box at (169, 21), 20 × 20; one row
+    // from y 41 with Level's bar from x 91.
+    const Rect at{40, 20, 150, 60};
+    struct Case {
+        const char* how;
+        std::function<void(View&)> abandon;
+        std::size_t panels_left;
+    };
+    const Case cases[] = {
+        {"Escape", [](View& v) { v.input(raw::Key{Key::Escape, {}, true}); }, 0},
+        {"a press outside the table", [](View& v) { v.input(down(10, 10, Button::Right)); }, 0},
+        {"the table's close box", [](View& v) { v.input(down(179, 31, Button::Right)); }, 0},
+        {"the window closes", [](View& v) { v.view.cancel(v.state); }, 1},
+        {"the window closes with another panel above the table",
+         [](View& v) {
+             (void)v.open();
+             v.view.cancel(v.state);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        View v;
+        std::vector<Row> rows;
+        rows.push_back(Row{{cell::Label{"Level"}, cell::Value{LEVEL}}, {}, {}, {}});
+        auto table = std::make_unique<Table>(at, std::vector<Column>{{"Name", 50}, {"Value", 98}}, std::move(rows), v.state);
+        table->closable = true;
+        v.view.open_panel(v.state, std::move(table));
+        v.input(down(100, 51));
+        v.input(move(190, 51));  // 90 right: a tenth of the range per 30
+        ASSERT_TRUE(v.state.model().gesture(LEVEL)) << c.how;
+        ASSERT_NEAR(v.state.model().value(LEVEL), 5.0f, 1e-5f) << c.how;
+        v.link->events.clear();
+
+        c.abandon(v);
+        EXPECT_EQ(v.view.panel_count(), c.panels_left) << c.how;
+        EXPECT_FALSE(v.state.model().any_gesture_open()) << c.how;
+        EXPECT_EQ(std::ranges::count(v.link->events, EngineEvent::gesture_end(LEVEL)), 1) << c.how;
+        EXPECT_EQ(v.state.model().history().done().size(), 1u) << c.how;
+        EXPECT_TRUE(v.state.undo()) << c.how;
+        EXPECT_EQ(v.state.model().value(LEVEL), 2.0f) << c.how << ": the whole drag is undone";
+    }
 }
 
 // ---- notices ----

@@ -25,7 +25,7 @@ public:
     static Editor make(EditorState state, std::unique_ptr<RasterSource> raster);
 
     void open_panel(std::unique_ptr<Panel> panel) { view_.open_panel(state_, std::move(panel)); }
-    void close_panel() { view_.close_panel(); }
+    void close_panel() { view_.close_panel(state_); }
     bool takes_text() const { return view_.takes_text(); }
     std::optional<Rect> top_panel_rect() const { return view_.top_panel_rect(); }
     void tick(double now) { view_.tick(state_, now); }

@@ -99,8 +99,8 @@ public:
 
     /// Opens a panel above the others; the first one also ends any pointer gesture on a control.
     void open_panel(EditorState& state, std::unique_ptr<Panel> panel);
-    /// Closes the top panel; nothing without one.
-    void close_panel();
+    /// Cancels what the top panel holds open, then closes it; nothing without one.
+    void close_panel(EditorState& state);
     /// Opens the save-as dialog centred on the panel; nothing when the session has no store.
     void open_save_as(EditorState& state);
 
@@ -108,7 +108,8 @@ public:
     void set_scale(float scale);
     /// Sets or clears the version badge.
     void set_badge(std::optional<std::string_view> badge);
-    /// Abandons the pointer gesture under way (the window closes), so that an open gesture ends.
+    /// Abandons the pointer gesture under way and cancels every open panel, the top one first
+    /// (the window closes), so that no gesture is left open.
     void cancel(EditorState& state);
 
     // ---- what the window host and the tests read ----
@@ -141,7 +142,7 @@ private:
     void sync_pages(EditorState& state);
     void sync_tip(EditorState& state, bool changed);
     void push_panel(std::unique_ptr<Panel> panel);
-    void apply_reply(const Layout& layout, const Shared<Panel>& panel, const Rect& before, Reply reply);
+    void apply_reply(EditorState& state, const Shared<Panel>& panel, const Rect& before, Reply reply);
     void show_panels();
     void show_tip(const Layout& layout);
     void damage_logical(const Rect& rect);
