@@ -16,19 +16,13 @@ namespace {
 
 using namespace skeinframe;
 using tallowin::panel_test::named;
+using tallowin::panel_test::same_pixels;
 using tallowin::panel_test::Panel;
 using tallowin::panel_test::write_png;
 namespace param = tallowin::param;
 namespace ctl = tallowin::faceplate::control;
 
 constexpr float SCALES[] = {1.0f, 1.5f, 2.0f};
-
-bool same_pixels(const raster::Pixmap& a, const raster::Pixmap& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (std::uint32_t y = 0; y < a.height(); ++y)
-        if (!std::ranges::equal(a.row(y), b.row(y))) return false;
-    return true;
-}
 
 TEST(TallowinPanelCompositor, ThePanelAtEachScale) {
     for (float s : SCALES) {

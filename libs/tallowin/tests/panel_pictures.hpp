@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,14 @@ inline std::string named(const char* stem, float scale) {
     std::ostringstream out;
     out << stem << "_x" << scale << ".png";
     return out.str();
+}
+
+/// True when both pictures have the same size and pixels.
+inline bool same_pixels(const skeinframe::raster::Pixmap& a, const skeinframe::raster::Pixmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (std::uint32_t y = 0; y < a.height(); ++y)
+        if (!std::ranges::equal(a.row(y), b.row(y))) return false;
+    return true;
 }
 
 /// Writes the picture; one of `least` bytes or fewer is suspect (a blank frame).
