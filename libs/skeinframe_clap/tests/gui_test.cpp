@@ -219,6 +219,30 @@ TEST_F(GuiTest, AHostThatFlushesInsideTheRequestFindsTheEditorStateFree) {
     EXPECT_EQ(out.texts(), (std::vector<std::string>{"begin 5", "value 5=6.00", "end 5"}));
 }
 
+TEST_F(GuiTest, AFlushTheHostPutsOffBecomesARescanOfTheValuesTwoTicksLater) {
+    edit_gain(7.0f);
+    host.rescans = 0;
+    timer->on_timer(plugin, 1);  // asks for the flush
+    timer->on_timer(plugin, 1);
+    EXPECT_EQ(host.rescans, 0);
+    timer->on_timer(plugin, 1);
+    EXPECT_EQ(host.rescans, 1) << "the host's display would lag behind the editor";
+    timer->on_timer(plugin, 1);
+    timer->on_timer(plugin, 1);
+    EXPECT_EQ(host.rescans, 1) << "once per request";
+
+    // A host that flushes when asked is never asked to rescan.
+    OutputList out;
+    host.on_flush_request = [&] {
+        InputList none;
+        params->flush(plugin, none.raw(), out.raw());
+    };
+    edit_gain(8.0f);
+    for (int i = 0; i < 4; ++i) timer->on_timer(plugin, 1);
+    EXPECT_EQ(host.rescans, 1);
+    EXPECT_FALSE(out.texts().empty());
+}
+
 TEST(GuiExtensions, AreOfferedOnlyForAProductWithAnEditor) {
     static_assert(Clap<FakeGuiProduct>::declare_extensions().gui);
     static_assert(Clap<FakeGuiProduct>::declare_extensions().timer_support);

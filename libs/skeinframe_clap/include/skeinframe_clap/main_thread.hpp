@@ -143,6 +143,7 @@ public:
     /// The parameter flush while inactive: the editor's waiting edits go to the host, the host's
     /// accepted values to the editor; then the editor state is pumped when nobody borrows it.
     void flush(const clap::InputEvents& in, const clap::OutputEvents& out) {
+        shared_.drains.fetch_add(1, std::memory_order_relaxed);
         if (link_) {
             HostEventSink to_host(out, P::PARAMS);
             link_->ui_to_host(to_host);
@@ -338,6 +339,7 @@ private:
     // One tick of the editor's timer: the state's pump, the badge when it is still to be set, the
     // window's frame step, then the flush request for what reached the engine link.
     void tick() {
+        check_flush_answered();
         pump_if_free();
         if (window_) {
             if (badge_pending_) {
@@ -375,8 +377,30 @@ private:
     void request_flush_if_changed() {
         bool changed = false;
         if (auto editor = editor_.try_borrow_mut()) changed = (*editor)->take_params_changed();
-        if (changed && !shared_.processing.get()) host_.request_param_flush();
+        if (!changed || shared_.processing.get()) return;
+        if (!flush_asked_) {
+            flush_asked_ = shared_.drains.load(std::memory_order_relaxed);
+            flush_waited_ = 0;
+        }
+        host_.request_param_flush();
     }
+
+    // Some hosts put a requested flush off until their transport next runs, while the instance is
+    // active (Qtractor 0.9.31); their parameter display would lag behind the editor until then.
+    // When neither a flush nor a process call came within FLUSH_PATIENCE ticks of the request,
+    // the host is asked to read the values again; the flush that comes later still delivers the
+    // gestures.
+    void check_flush_answered() {
+        if (!flush_asked_) return;
+        if (shared_.drains.load(std::memory_order_relaxed) != *flush_asked_) {
+            flush_asked_.reset();
+            return;
+        }
+        if (++flush_waited_ < FLUSH_PATIENCE) return;
+        flush_asked_.reset();
+        host_.rescan_params(clap::CLAP_PARAM_RESCAN_VALUES);
+    }
+    static constexpr int FLUSH_PATIENCE = 2;
 
     // All main thread; only `shared_` is read by the other halves too.
     const clap::HostHandle& host_;
@@ -391,6 +415,8 @@ private:
     std::optional<EmbeddedWindow> window_;        // the open editor window
     std::optional<gui::HostTimer> timer_;         // the host's 16 ms timer while registered
     std::optional<gui::CallbackTimer> callbacks_; // stands in for the host timer of a host without one
+    std::optional<std::uint32_t> flush_asked_;    // the drain count when a flush was asked for, until one came
+    int flush_waited_ = 0;                        // ticks since then
 };
 
 } // namespace skeinframe
