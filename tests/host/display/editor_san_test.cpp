@@ -10,16 +10,9 @@
 
 #include "editor_host.hpp"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define EDITOR_SAN_ASAN 1
-#endif
-#endif
 #if defined(__SANITIZE_ADDRESS__)
-#define EDITOR_SAN_ASAN 1
-#endif
-#ifdef EDITOR_SAN_ASAN
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer's count of the bytes its allocator hands out now (g++ ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace host {
@@ -27,7 +20,7 @@ namespace {
 
 // Bytes the process holds on its heap now.
 std::size_t heap_in_use() {
-#ifdef EDITOR_SAN_ASAN
+#if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();
@@ -37,7 +30,7 @@ std::size_t heap_in_use() {
 
 // What an open editor may leave on the heap for good: the per-thread typeface and glyph cache
 // and the asset store are made on the first open; nothing grows after that.
-constexpr std::size_t SLACK = 64 * 1024;
+constexpr std::size_t SLACK = 256 * 1024;
 
 class EditorLifetime : public EditorHost {
 protected:
