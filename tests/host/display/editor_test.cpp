@@ -46,6 +46,22 @@ TEST_F(EditorHost, OpensAsAChildOfTheHostsWindowAtEachZoomStep) {
     }
 }
 
+TEST_F(EditorHost, ASecondParentThatCannotBeUsedLeavesNeitherWindowNorTimer) {
+    ASSERT_TRUE(open_editor());
+    ASSERT_EQ(host.timers.size(), 1u);
+    clap_window unusable{};
+    unusable.api = CLAP_WINDOW_API_X11;
+    unusable.x11 = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(gui().set_parent(instance().raw, &unusable));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "labs.ostrel.tallowin: could not open the editor: Invalid parent window handle: Xlib(0)\n");
+    EXPECT_TRUE(host.logged("could not open the editor window"));
+    display->sync();
+    EXPECT_TRUE(display->children(parent).empty()) << "the first window went before the second open";
+    EXPECT_TRUE(host.timers.empty());
+}
+
 TEST_F(EditorHost, NegotiatesSizesInZoomSteps) {
     const clap_plugin* p = instance().raw;
     struct Case {

@@ -279,6 +279,9 @@ public:
         Result<EmbeddedWindow> opened = window::open_embedded(window::ParentWindow::xlib(parent.handle), settings,
                                                               editor_, P::UI.raster());
         if (!opened) {
+            // No window: nothing for a timer to tick.
+            timer_.reset();
+            callbacks_.reset();
             write_detail(P::ID, "could not open the editor: " + opened.error().message);
             return fail(std::string(gui::COULD_NOT_OPEN));
         }

@@ -3,8 +3,10 @@
 // the window busy, driven on its handler directly.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "editor_fixture.hpp"
+#include "platform_dialogs_testing/fake_zenity.hpp"
+#include "platform_dialogs_testing/session_bus.hpp"
 #include "platform_window/window.hpp"
 #include "platform_window_testing/test_display.hpp"
 #include "skeinframe_host_native/editor_window.hpp"
@@ -358,6 +362,25 @@ TEST_F(EmbeddedWindowTest, ClosingDuringAKnobDragEndsTheGesture) {
     ASSERT_FALSE(editor.link->sent.empty());
     EXPECT_EQ(editor.link->sent.back(), EngineEvent::gesture_end(LEVEL));
     EXPECT_FALSE(editor.state.borrow()->session().io) << "no dialog can be parented to the closed window";
+}
+
+TEST_F(EmbeddedWindowTest, ClosingTheWindowEndsAFileDialogStillOpen) {
+    dialogs::testing::NoSessionBus no_bus;
+    dialogs::testing::FakeZenity zenity;
+    zenity.set_mode(dialogs::testing::FakeZenity::Mode::Hold);
+    auto w = open();
+    ASSERT_TRUE(w);
+    {
+        const auto state = editor.state.borrow();
+        ASSERT_TRUE(state->session().io);
+        state->session().io->borrow_mut()->import_file();
+    }
+    const std::optional<pid_t> dialog = zenity.pid();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(::kill(*dialog, 0), 0) << "the dialog runs";
+    w->close();
+    EXPECT_EQ(::kill(*dialog, 0), -1) << "ended and reaped with the window";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(EmbeddedWindowTest, MenuRequestsAreCarriedOutOnTheTimerTick) {
