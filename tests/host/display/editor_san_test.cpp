@@ -34,6 +34,19 @@ constexpr std::size_t SLACK = 256 * 1024;
 
 class EditorLifetime : public EditorHost {
 protected:
+    // The server takes a closed connection down after the client has gone: what is connected
+    // once two readings 20 ms apart agree.
+    std::optional<skeinframe::window::testkit::TestDisplay::Usage> settled_usage() const {
+        auto last = display->usage();
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            auto now = display->usage();
+            if (now == last) return now;
+            last = now;
+        }
+        return last;
+    }
+
     void open_tick_close() {
         ASSERT_TRUE(open_editor());
         tick();
@@ -44,20 +57,20 @@ protected:
 
 TEST_F(EditorLifetime, OpeningAndClosingAHundredTimesLeavesNothingBehind) {
     open_tick_close();  // the first open makes what lives on with the thread
-    const auto before = display->usage();
+    const auto before = settled_usage();
     ASSERT_TRUE(before) << "the server has no X-Resource extension";
     const std::size_t heap = heap_in_use();
     for (int i = 0; i < 100 && !HasFatalFailure(); ++i) open_tick_close();
     display->sync();
     EXPECT_TRUE(display->children(parent).empty());
-    EXPECT_EQ(display->usage(), before);
+    EXPECT_EQ(settled_usage(), before);
     EXPECT_LE(heap_in_use(), heap + SLACK) << "grew from " << heap;
     EXPECT_TRUE(host.timers.empty());
 }
 
 TEST_F(EditorLifetime, DestroyingTheInstanceWithTheEditorOpenLeavesNothingBehind) {
     open_tick_close();
-    const auto before = display->usage();
+    const auto before = settled_usage();
     ASSERT_TRUE(before);
     const std::size_t heap = heap_in_use();
     ASSERT_TRUE(open_editor());
@@ -66,7 +79,7 @@ TEST_F(EditorLifetime, DestroyingTheInstanceWithTheEditorOpenLeavesNothingBehind
     plugin.reset();
     display->sync();
     EXPECT_TRUE(display->children(parent).empty());
-    EXPECT_EQ(display->usage(), before);
+    EXPECT_EQ(settled_usage(), before);
     EXPECT_TRUE(host.timers.empty()) << "the instance gave its timer back";
     plugin = std::make_unique<Plugin>(host);  // the instance the baseline counted
     EXPECT_LE(heap_in_use(), heap + SLACK) << "grew from " << heap;
