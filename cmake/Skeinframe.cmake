@@ -33,11 +33,11 @@ function(sf_library name)
   endif()
 endfunction()
 
-# sf_test(name SOURCES ... LIBS ... [SANITIZE] [DISPLAY] [LABELS ...])
+# sf_test(name SOURCES ... LIBS ... [SANITIZE] [DISPLAY])
 #   SANITIZE: also built and run in the sanitizer variants.
-#   DISPLAY:  needs an X server (test.sh starts Xvfb and sets DISPLAY).
+#   DISPLAY:  needs an X server (test.sh starts Xvfb and sets DISPLAY); labelled "display".
 function(sf_test name)
-  cmake_parse_arguments(A "SANITIZE;DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   if(NOT SKEINFRAME_TESTS OR SKEINFRAME_FUZZ)
     return()
   endif()
@@ -46,20 +46,12 @@ function(sf_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
-  set(labels ${A_LABELS})
-  if(A_DISPLAY)
-    list(APPEND labels display)
-  endif()
-  if(SKEINFRAME_SANITIZE)
-    list(APPEND labels ${SKEINFRAME_SANITIZE})
-  endif()
+  # Test discovery flattens the properties into one list, so every property here has exactly one
+  # value: a second label would be read as a property name and take the lock's place.
   set(props ENVIRONMENT "SKEINFRAME_TEST_OUT=${CMAKE_BINARY_DIR}/test-out")
-  if(labels)
-    list(APPEND props LABELS "${labels}")
-  endif()
   if(A_DISPLAY)
     # The display's pointer, keyboard focus and screen are shared: one display test at a time.
-    list(APPEND props RESOURCE_LOCK display)
+    list(APPEND props LABELS display RESOURCE_LOCK display)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

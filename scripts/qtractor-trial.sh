@@ -21,9 +21,10 @@
 #   - audio runs through it: a 440 Hz tone clip plays, JACK records Qtractor's master output,
 #     and the recording carries the crusher's distortion, which a dry path would not,
 #   - a screenshot of Qtractor's main window.
-# Once the plug-in offers "clap.gui", it goes on (today it says "no editor offered" and stops
-# there): opens the editor from Qtractor, finds the plug-in's window inside Qtractor's editor
-# window, drags the Gain knob up and shows that Qtractor's own Gain parameter followed.
+# When the plug-in offers "clap.gui" (a build without it says "no editor offered" and skips
+# this) it also opens the editor from Qtractor, finds the plug-in's window inside Qtractor's
+# editor window, drags the Gain knob up and shows that Qtractor's own Gain parameter followed,
+# with the transport stopped and while it rolls.
 #
 # Findings about Qtractor 0.9.31 this relies on:
 #   - Without an ALSA sequencer Qtractor starts neither engine ("The audio/MIDI engine could not
@@ -510,10 +511,14 @@ ok "Properties... opened the form with Qtractor's sliders ($out/qtractor-params.
 #
 # How a knob reaches Qtractor's slider, as Qtractor 0.9.31's CLAP host reads:
 #   - Qtractor calls the track's plug-ins' process() only while its transport rolls.
-#   - The host's request_flush calls the plug-in's params.flush() at once, on the calling
-#     thread, but only until the first process(): Qtractor calls start_processing() there and
-#     stop_processing() never again (not even before deactivate()), so from then on it ignores
-#     request_flush and takes the plug-in's parameter events only from process() output.
+#   - While the plug-in is active, the host's request_flush does not call params.flush() at
+#     once: the flush comes (on the audio thread) only when the transport next rolls, right
+#     before the first process(). Qtractor calls start_processing() there and stop_processing()
+#     never again (not even before deactivate()), so from then on it takes the plug-in's
+#     parameter events only from process() output. With the transport stopped its sliders follow
+#     the editor only through params.rescan(CLAP_PARAM_RESCAN_VALUES), which makes it read every
+#     value back with get_value(); the plug-in asks for that when a requested flush has not come
+#     within two of its timer ticks.
 #   - Between a gesture's begin and end it keeps only the last value, and moves its slider at
 #     the end of the gesture.
 #   - When it saves a session it first reads every parameter back with get_value() and sets

@@ -75,11 +75,37 @@ struct FakeShell {
             return AudioPortInfo{0, "main", CLAP_AUDIO_PORT_IS_MAIN, 2, CLAP_PORT_STEREO, 0};
         }
         std::uint32_t latency() { return 0; }
+
+        bool gui_is_api_supported(const char* api, bool floating) {
+            note(std::string("gui supported ") + api + (floating ? " floating" : ""));
+            return true;
+        }
+        std::optional<GuiApi> gui_preferred_api() { return GuiApi{CLAP_WINDOW_API_X11, false}; }
+        bool gui_create(const char* api, bool) { return note(std::string("gui create ") + api), true; }
+        void gui_destroy() { note("gui destroy"); }
+        bool gui_set_scale(double scale) { return note("gui scale " + std::to_string(scale).substr(0, 3)), true; }
+        std::optional<GuiSize> gui_get_size() { return GuiSize{640, 80}; }
+        bool gui_can_resize() { return true; }
+        std::optional<clap_gui_resize_hints> gui_resize_hints() { return clap_gui_resize_hints{true, true, true, 8, 1}; }
+        std::optional<GuiSize> gui_adjust_size(std::uint32_t w, std::uint32_t) { return GuiSize{w, w / 8}; }
+        bool gui_set_size(std::uint32_t w, std::uint32_t h) {
+            return note("gui size " + std::to_string(w) + "x" + std::to_string(h)), true;
+        }
+        Result<void> gui_set_parent(const HostWindow& window) {
+            note("gui parent " + std::string(window.api) + " " + std::to_string(window.handle));
+            if (window.api != CLAP_WINDOW_API_X11) return fail("host window has no usable handle");
+            return ok();
+        }
+        bool gui_set_transient(const HostWindow&) { return false; }
+        void gui_suggest_title(std::string_view title) { note("gui title " + std::string(title)); }
+        bool gui_show() { return note("gui show"), true; }
+        bool gui_hide() { return note("gui hide"), true; }
+        void on_timer(clap_id id) { note("timer " + std::to_string(id)); }
     };
 
     static constexpr ExtensionSet declare_extensions() {
         ExtensionSet s;
-        s.params = s.state = s.audio_ports = s.latency = true;
+        s.params = s.state = s.audio_ports = s.latency = s.gui = s.timer_support = true;
         return s;
     }
     static Result<std::unique_ptr<Shared>> new_shared(const HostHandle&) {
@@ -298,7 +324,8 @@ TEST_F(InstanceTest, OffersExactlyTheDeclaredExtensionIds) {
     };
     const Case cases[] = {
         {"clap.params", true},       {"clap.state", true},          {"clap.audio-ports", true},
-        {"clap.latency", true},      {"clap.note-ports", false},    {"clap.gui", false},
+        {"clap.latency", true},      {"clap.note-ports", false},    {"clap.gui", true},
+        {"clap.timer-support", true}, {"clap.gui.x11", false},
         {"clap.params ", false},     {"CLAP.PARAMS", false},        {"clap.param", false},
         {"clap.audio-ports-config", false}, {"clap.render", false}, {"", false},
     };
@@ -332,6 +359,75 @@ TEST_F(InstanceTest, TranslatesParameterCalls) {
     EXPECT_TRUE(params->text_to_value(plugin, 7, "2", &v));
     EXPECT_EQ(v, 2.0);
     EXPECT_FALSE(params->text_to_value(plugin, 7, nullptr, &v));
+}
+
+TEST_F(InstanceTest, TranslatesGuiAndTimerCalls) {
+    make();
+    ASSERT_TRUE(plugin->init(plugin));
+    const auto* gui = ext<clap_plugin_gui>(CLAP_EXT_GUI);
+    const auto* timer = ext<clap_plugin_timer_support>(CLAP_EXT_TIMER_SUPPORT);
+    ASSERT_TRUE(gui && timer);
+    s.calls.clear();
+
+    EXPECT_TRUE(gui->is_api_supported(plugin, "x11", true));
+    EXPECT_FALSE(gui->is_api_supported(plugin, nullptr, false));
+    const char* api = nullptr;
+    bool floating = true;
+    EXPECT_TRUE(gui->get_preferred_api(plugin, &api, &floating));
+    EXPECT_STREQ(api, "x11");
+    EXPECT_FALSE(floating);
+    EXPECT_FALSE(gui->get_preferred_api(plugin, nullptr, &floating));
+    EXPECT_TRUE(gui->create(plugin, "x11", false));
+    EXPECT_FALSE(gui->create(plugin, nullptr, false));
+    EXPECT_TRUE(gui->set_scale(plugin, 1.5));
+
+    std::uint32_t w = 0, h = 0;
+    EXPECT_TRUE(gui->get_size(plugin, &w, &h));
+    EXPECT_EQ(w * 1000 + h, 640080u);
+    EXPECT_FALSE(gui->get_size(plugin, &w, nullptr));
+    clap_gui_resize_hints hints{};
+    EXPECT_TRUE(gui->get_resize_hints(plugin, &hints));
+    EXPECT_TRUE(hints.preserve_aspect_ratio);
+    EXPECT_EQ(hints.aspect_ratio_width, 8u);
+    EXPECT_FALSE(gui->get_resize_hints(plugin, nullptr));
+    w = 800;
+    h = 1;
+    EXPECT_TRUE(gui->adjust_size(plugin, &w, &h));
+    EXPECT_EQ(h, 100u);
+    EXPECT_FALSE(gui->adjust_size(plugin, nullptr, &h));
+    EXPECT_TRUE(gui->can_resize(plugin));
+    EXPECT_TRUE(gui->set_size(plugin, 320, 40));
+
+    clap_window window{};
+    window.api = "x11";
+    window.x11 = 4242;
+    EXPECT_TRUE(gui->set_parent(plugin, &window));
+    window.api = "wayland";
+    EXPECT_FALSE(gui->set_parent(plugin, &window));
+    EXPECT_TRUE(host.logged("host window has no usable handle"));
+    EXPECT_FALSE(gui->set_parent(plugin, nullptr));
+    EXPECT_FALSE(gui->set_transient(plugin, &window));
+    gui->suggest_title(plugin, "Mix");
+    gui->suggest_title(plugin, nullptr);
+    EXPECT_TRUE(gui->show(plugin));
+    EXPECT_TRUE(gui->hide(plugin));
+    timer->on_timer(plugin, 3);
+    gui->destroy(plugin);
+
+    const std::vector<std::string> expected = {
+        "gui supported x11 floating", "gui create x11",  "gui scale 1.5", "gui size 320x40", "gui parent x11 4242",
+        "gui parent wayland 4242",    "gui parent  0",   "gui title Mix", "gui title ",      "gui show",
+        "gui hide",                   "timer 3",         "gui destroy",
+    };
+    EXPECT_EQ(s.calls, expected);
+
+    // Like every main-thread call, refused off the main thread.
+    host.main_thread = false;
+    EXPECT_FALSE(gui->show(plugin));
+    timer->on_timer(plugin, 3);
+    EXPECT_TRUE(host.logged("gui.show: refused outside the host's main thread"));
+    EXPECT_TRUE(host.logged("timer_support.on_timer: refused outside the host's main thread"));
+    EXPECT_EQ(s.calls.back(), "gui destroy");
 }
 
 TEST_F(InstanceTest, RoutesTheFlushByActivity) {

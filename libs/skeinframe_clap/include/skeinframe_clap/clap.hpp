@@ -36,6 +36,8 @@ struct Clap {
         s.audio_ports = true;
         s.note_ports = true;
         s.latency = true;
+        s.gui = WithEditor<P>;
+        s.timer_support = WithEditor<P>;
         return s;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The half of an instance that every thread reads for the instance's whole life.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -17,6 +19,9 @@ struct ClapShared {
     ParamIds ids;
     /// Set by start_processing, cleared by stop_processing (audio thread); read by the main thread.
     ProcessingFlag processing;
+    /// Parameter flushes and process calls so far, of either thread: each drains the editor's
+    /// link, so the main thread sees from it whether the host answered a request for a flush.
+    std::atomic<std::uint32_t> drains{0};
 
     /// The shared half over `params`. A table with a missing or repeated id writes one line to
     /// standard error (the plug-in id, ": " and the detail) and fails with "invalid parameter

@@ -2,6 +2,8 @@
 // The main-thread half of an instance: it owns the editor state and answers the parameter,
 // state, port and latency extensions, and holds the engine link while the instance is inactive.
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "platform_clap/event_lists.hpp"
 #include "platform_clap/extension_info.hpp"
+#include "platform_clap/gui.hpp"
 #include "platform_clap/host_handle.hpp"
 #include "platform_clap/streams.hpp"
 #include "skeinframe/preset_store.hpp"
@@ -20,6 +23,7 @@
 #include "skeinframe_bridge/link.hpp"
 #include "skeinframe_bridge/native_bridge.hpp"
 #include "skeinframe_clap/clap_shared.hpp"
+#include "skeinframe_clap/gui.hpp"
 #include "skeinframe_clap/host_event_sink.hpp"
 #include "skeinframe_clap/param_texts.hpp"
 #include "skeinframe_clap/param_value.hpp"
@@ -27,6 +31,7 @@
 #include "skeinframe_clap/processor.hpp"
 #include "skeinframe_clap/skeinframe_plugin.hpp"
 #include "skeinframe_clap/state.hpp"
+#include "skeinframe_host_native/embedded_window.hpp"
 #include "skeinframe_model/host_update.hpp"
 
 namespace skeinframe {
@@ -69,6 +74,15 @@ public:
             new ClapMainThread(host, shared, std::move(editor), Link(std::move(bridge.engine_end))));
     }
 
+    ClapMainThread(const ClapMainThread&) = delete;
+    ClapMainThread& operator=(const ClapMainThread&) = delete;
+    /// Stops the timers before the window goes: the host must not tick a destroyed instance.
+    ~ClapMainThread() {
+        timer_.reset();
+        callbacks_.reset();
+        window_.reset();
+    }
+
     // ---- lifecycle ----
 
     /// Builds and seeds the engine at the rate and hands it, with the link, to a new processor.
@@ -90,7 +104,10 @@ public:
         if (auto link = processor.take_link()) link_.emplace(std::move(*link));
     }
 
-    void on_main_thread() {}
+    /// Ticks the editor for a host without timers, whose callback thread asked for this call.
+    void on_main_thread() {
+        if (callbacks_) tick();
+    }
 
     // ---- "clap.params" ----
 
@@ -126,6 +143,7 @@ public:
     /// The parameter flush while inactive: the editor's waiting edits go to the host, the host's
     /// accepted values to the editor; then the editor state is pumped when nobody borrows it.
     void flush(const clap::InputEvents& in, const clap::OutputEvents& out) {
+        shared_.drains.fetch_add(1, std::memory_order_relaxed);
         if (link_) {
             HostEventSink to_host(out, P::PARAMS);
             link_->ui_to_host(to_host);
@@ -180,7 +198,7 @@ public:
             e.restore_ui_state(decoded->ui);
         }
         host_.rescan_params(clap::CLAP_PARAM_RESCAN_VALUES);
-        if (decoded->zoom && *decoded->zoom != zoom_) zoom_ = *decoded->zoom;
+        if (decoded->zoom && *decoded->zoom != zoom_) adopt_zoom(*decoded->zoom);
         request_flush_if_changed();
         return ok();
     }
@@ -195,16 +213,161 @@ public:
     std::optional<clap::NotePortInfo> note_port_info(std::uint32_t, bool) const { return std::nullopt; }
     std::uint32_t latency() const { return ports::LATENCY; }
 
+    // ---- "clap.gui" (products with an editor) ----
+
+    bool gui_is_api_supported(const char* api, bool floating) const requires WithEditor<P> {
+        return gui::supported_api(api, floating);
+    }
+    std::optional<clap::GuiApi> gui_preferred_api() const requires WithEditor<P> {
+        return clap::GuiApi{clap::CLAP_WINDOW_API_X11, false};
+    }
+    /// Nothing is built before `gui_set_parent`.
+    bool gui_create(const char* api, bool floating) const requires WithEditor<P> {
+        return gui::supported_api(api, floating);
+    }
+
+    /// Stops the timer, closes the window (ending a gesture under way) and asks for the flush
+    /// that delivers what the editor changed.
+    void gui_destroy() requires WithEditor<P> {
+        timer_.reset();
+        callbacks_.reset();
+        window_.reset();
+        request_flush_if_changed();
+    }
+
+    /// A scale that is not a positive number is refused and the old one kept.
+    bool gui_set_scale(double scale) requires WithEditor<P> {
+        if (!(scale > 0.0) || !std::isfinite(scale)) return false;
+        host_scale_ = scale;
+        return true;
+    }
+
+    std::optional<clap::GuiSize> gui_get_size() const requires WithEditor<P> {
+        return gui::physical_size(panel_w_, panel_h_, zoom_, host_scale_);
+    }
+    bool gui_can_resize() const requires WithEditor<P> { return true; }
+    std::optional<clap::clap_gui_resize_hints> gui_resize_hints() const requires WithEditor<P> {
+        return gui::resize_hints(panel_w_, panel_h_);
+    }
+    std::optional<clap::GuiSize> gui_adjust_size(std::uint32_t width, std::uint32_t height) const
+        requires WithEditor<P>
+    {
+        const gui::Snapped s = gui::snap(width, height, panel_w_, panel_h_, host_scale_);
+        return clap::GuiSize{s.width, s.height};
+    }
+    /// Adopts the zoom step nearest to the size; an open window follows it.
+    bool gui_set_size(std::uint32_t width, std::uint32_t height) requires WithEditor<P> {
+        zoom_ = gui::snap(width, height, panel_w_, panel_h_, host_scale_).zoom;
+        if (window_) window_->set_zoom(zoom_);
+        return true;
+    }
+
+    /// Opens the editor as a child of the host's X11 window; a window opened before is closed
+    /// first. Registers the 16 ms host timer, or starts the callback thread for a host without one.
+    Result<void> gui_set_parent(const clap::HostWindow& parent) requires WithEditor<P> {
+        if (parent.api != clap::CLAP_WINDOW_API_X11) return fail(std::string(gui::NO_USABLE_HANDLE));
+        // Two views over one editor state would share its view reader: the old window goes first.
+        window_.reset();
+        EditorSettings settings;
+        settings.title = std::string(P::NAME);
+        settings.base_width = panel_w_;
+        settings.base_height = panel_h_;
+        settings.zoom = zoom_;
+        settings.digit_zoom_keys = false;
+        settings.keys_only_for_text = true;
+        settings.host_scale = host_scale_;
+        Result<EmbeddedWindow> opened = window::open_embedded(window::ParentWindow::xlib(parent.handle), settings,
+                                                              editor_, P::UI.raster());
+        if (!opened) {
+            // No window: nothing for a timer to tick.
+            timer_.reset();
+            callbacks_.reset();
+            write_detail(P::ID, "could not open the editor: " + opened.error().message);
+            return fail(std::string(gui::COULD_NOT_OPEN));
+        }
+        window_.emplace(std::move(*opened));
+        window_->set_badge(badge());
+        badge_pending_ = false;
+        if (!timer_) {
+            if (auto registered = gui::HostTimer::make(host_, gui::TIMER_PERIOD_MS)) timer_.emplace(std::move(*registered));
+        }
+        if (!timer_ && !callbacks_) {
+            callbacks_.emplace(host_.raw(), std::chrono::milliseconds(gui::TIMER_PERIOD_MS));
+        }
+        return ok();
+    }
+
+    bool gui_set_transient(const clap::HostWindow&) const requires WithEditor<P> { return true; }
+    void gui_suggest_title(std::string_view) const requires WithEditor<P> {}
+    bool gui_show() requires WithEditor<P> {
+        if (window_) window_->show();
+        return true;
+    }
+    bool gui_hide() requires WithEditor<P> {
+        if (window_) window_->hide();
+        return true;
+    }
+
+    // ---- "clap.timer-support" ----
+
+    /// The host timer's tick; the id is not compared with the registered one.
+    void on_timer(clap::clap_id) requires WithEditor<P> { tick(); }
+
+    /// The version badge on the editor.
+    static std::string badge() { return gui::badge(P::VERSION); }
+
     // ---- for the shell's own use and tests ----
 
     const skeinframe::Shared<EditorState>& editor() const noexcept { return editor_; }
     float zoom() const noexcept { return zoom_; }
     /// Whether the link sits here (the instance is inactive).
     bool holds_link() const noexcept { return link_.has_value(); }
+    /// The open editor window, if any.
+    const std::optional<EmbeddedWindow>& window() const noexcept { return window_; }
+    double host_scale() const noexcept { return host_scale_; }
+    /// Whether a host timer is registered; whether the callback thread stands in for one.
+    bool has_host_timer() const noexcept { return timer_.has_value(); }
+    bool has_callback_timer() const noexcept { return callbacks_.has_value(); }
 
 private:
     ClapMainThread(const clap::HostHandle& host, ClapShared& shared, skeinframe::Shared<EditorState> editor, Link link)
-        : host_(host), shared_(shared), editor_(std::move(editor)), link_(std::move(link)) {}
+        : host_(host), shared_(shared), editor_(std::move(editor)), link_(std::move(link)) {
+        if constexpr (WithEditor<P>) {
+            const Size panel = editor_.borrow()->layout().size;
+            panel_w_ = panel.w;
+            panel_h_ = panel.h;
+        }
+    }
+
+    // One tick of the editor's timer: the state's pump, the badge when it is still to be set, the
+    // window's frame step, then the flush request for what reached the engine link.
+    void tick() {
+        check_flush_answered();
+        pump_if_free();
+        if (window_) {
+            if (badge_pending_) {
+                badge_pending_ = false;
+                window_->set_badge(badge());
+            }
+            window_->tick();
+        }
+        request_flush_if_changed();
+    }
+
+    // A zoom from a loaded state: taken as it is without a window; with one, only when the host
+    // agrees to resize the window to it.
+    void adopt_zoom(float zoom) {
+        if (!window_) {
+            zoom_ = zoom;
+            return;
+        }
+        const auto* host_gui = static_cast<const clap::clap_host_gui*>(host_.extension(clap::CLAP_EXT_GUI));
+        if (!host_gui || !host_gui->request_resize) return;
+        const clap::GuiSize size = gui::physical_size(panel_w_, panel_h_, zoom, host_scale_);
+        if (!host_gui->request_resize(host_.raw(), size.width, size.height)) return;
+        zoom_ = zoom;
+        window_->set_zoom(zoom);
+    }
 
     // Pumps the editor state unless someone borrows it now.
     void pump_if_free() {
@@ -212,12 +375,35 @@ private:
     }
 
     // Takes the params-changed mark when the editor state is free; asks the host for a
-    // parameter flush when it was set and the host is not processing.
+    // parameter flush when it was set and the host is not processing. The borrow ends before the
+    // request: a host may run the flush inside it.
     void request_flush_if_changed() {
-        auto editor = editor_.try_borrow_mut();
-        if (!editor) return;
-        if ((*editor)->take_params_changed() && !shared_.processing.get()) host_.request_param_flush();
+        bool changed = false;
+        if (auto editor = editor_.try_borrow_mut()) changed = (*editor)->take_params_changed();
+        if (!changed || shared_.processing.get()) return;
+        if (!flush_asked_) {
+            flush_asked_ = shared_.drains.load(std::memory_order_relaxed);
+            flush_waited_ = 0;
+        }
+        host_.request_param_flush();
     }
+
+    // Some hosts put a requested flush off until their transport next runs, while the instance is
+    // active (Qtractor 0.9.31); their parameter display would lag behind the editor until then.
+    // When neither a flush nor a process call came within FLUSH_PATIENCE ticks of the request,
+    // the host is asked to read the values again; the flush that comes later still delivers the
+    // gestures.
+    void check_flush_answered() {
+        if (!flush_asked_) return;
+        if (shared_.drains.load(std::memory_order_relaxed) != *flush_asked_) {
+            flush_asked_.reset();
+            return;
+        }
+        if (++flush_waited_ < FLUSH_PATIENCE) return;
+        flush_asked_.reset();
+        host_.rescan_params(clap::CLAP_PARAM_RESCAN_VALUES);
+    }
+    static constexpr int FLUSH_PATIENCE = 2;
 
     // All main thread; only `shared_` is read by the other halves too.
     const clap::HostHandle& host_;
@@ -225,8 +411,15 @@ private:
     skeinframe::Shared<EditorState> editor_;      // shared with an open editor window
     std::optional<Link> link_;                    // here while the instance is inactive
     float zoom_ = 1.0f;                           // the editor's zoom step
-    [[maybe_unused]] double host_scale_ = 1.0;    // set by the GUI extension
-    [[maybe_unused]] bool badge_pending_ = true;  // the version badge still to be set on a window
+    double host_scale_ = 1.0;                     // set by the GUI extension
+    bool badge_pending_ = true;                   // the version badge still to be set on a window
+    float panel_w_ = 0.0f;                        // the panel's logical size (products with an editor)
+    float panel_h_ = 0.0f;
+    std::optional<EmbeddedWindow> window_;        // the open editor window
+    std::optional<gui::HostTimer> timer_;         // the host's 16 ms timer while registered
+    std::optional<gui::CallbackTimer> callbacks_; // stands in for the host timer of a host without one
+    std::optional<std::uint32_t> flush_asked_;    // the drain count when a flush was asked for, until one came
+    int flush_waited_ = 0;                        // ticks since then
 };
 
 } // namespace skeinframe

@@ -42,6 +42,7 @@ public:
     /// time between engine runs, then the telemetry block. Denormals are flushed throughout.
     clap::ProcessAnswer process(const clap::ProcessBlock& block) noexcept {
         const FlushToZero flush_denormals;
+        shared_.drains.fetch_add(1, std::memory_order_relaxed);
         HostEventSink to_host(block.out, P::PARAMS);
         if (link_) link_->ui_to_host(to_host, engine_);
 
@@ -74,6 +75,7 @@ public:
     /// The parameter flush while active: the editor's waiting edits to the host and the engine,
     /// then every accepted input event to the engine and the editor.
     void flush(const clap::InputEvents& in, const clap::OutputEvents& out) noexcept {
+        shared_.drains.fetch_add(1, std::memory_order_relaxed);
         HostEventSink to_host(out, P::PARAMS);
         if (link_) link_->ui_to_host(to_host, engine_);
         for (std::uint32_t i = 0; i < in.size(); ++i) apply(in.param_value(i));

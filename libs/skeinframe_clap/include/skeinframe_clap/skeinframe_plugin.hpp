@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "skeinframe/editor_state.hpp"
+#include "skeinframe/plugin_ui.hpp"
 #include "skeinframe/preset_store.hpp"
 #include "skeinframe_bridge/engine.hpp"
 #include "skeinframe_bridge/engine_link.hpp"
@@ -56,5 +58,15 @@ concept SkeinframePlugin = requires(float rate, std::unique_ptr<EngineLink> link
     requires ShellEditorState<typename P::EditorState>;
     { P::state(std::move(link)) } -> std::same_as<typename P::EditorState>;
 };
+
+} // namespace skeinframe
+
+namespace skeinframe {
+
+/// A product with an editor: its editor state is the framework's, and its `PluginUi` gives the
+/// faceplate. The shell offers the GUI and timer extensions for it.
+template <class P>
+concept WithEditor = SkeinframePlugin<P> && std::same_as<typename P::EditorState, EditorState> &&
+                     requires { { P::UI } -> std::convertible_to<const PluginUi&>; };
 
 } // namespace skeinframe

@@ -5,6 +5,7 @@
 #include "platform_clap/plugin.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 namespace skeinframe::clap {
 
@@ -87,5 +88,26 @@ struct clap_host_gui {
 };
 
 } // extern "C"
+
+/// A host window as the shell receives it in `set_parent` and `set_transient`: the window
+/// system's name (empty when the host passed no record or no name) and the handle as an integer
+/// (the X11 window id for "x11").
+struct HostWindow {
+    std::string_view api;
+    std::uintptr_t handle = 0;
+};
+
+/// An editor size in physical pixels.
+struct GuiSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    friend constexpr bool operator==(const GuiSize&, const GuiSize&) = default;
+};
+
+/// The window system the shell would rather use; `api` is static text.
+struct GuiApi {
+    const char* api = nullptr;
+    bool floating = false;
+};
 
 } // namespace skeinframe::clap

@@ -31,6 +31,7 @@
 #include "platform_clap/audio_ports.hpp"
 #include "platform_clap/extension_info.hpp"
 #include "platform_clap/fixed_text.hpp"
+#include "platform_clap/gui.hpp"
 #include "platform_clap/host_handle.hpp"
 #include "platform_clap/latency.hpp"
 #include "platform_clap/lifecycle.hpp"
@@ -42,6 +43,7 @@
 #include "platform_clap/shell.hpp"
 #include "platform_clap/state.hpp"
 #include "platform_clap/streams.hpp"
+#include "platform_clap/timer_support.hpp"
 #include "skeinframe_base/result.hpp"
 
 namespace skeinframe::clap {
@@ -286,6 +288,12 @@ private:
         if constexpr (offered.latency) {
             if (is(CLAP_EXT_LATENCY)) return &LATENCY_EXT;
         }
+        if constexpr (offered.gui) {
+            if (is(CLAP_EXT_GUI)) return &GUI_EXT;
+        }
+        if constexpr (offered.timer_support) {
+            if (is(CLAP_EXT_TIMER_SUPPORT)) return &TIMER_EXT;
+        }
         return nullptr;
     }
 
@@ -444,11 +452,131 @@ private:
                          [](Instance&, MainThread& m) { return m.latency(); });
     }
 
+    // ---- "clap.gui" ----
+
+    // The host's window record as the shell takes it; an empty api for a missing record or name.
+    static HostWindow host_window(const clap_window* window) noexcept {
+        if (!window) return {};
+        return HostWindow{window->api ? std::string_view(window->api) : std::string_view(), window->uptr};
+    }
+
+    static bool gui_is_api_supported(const clap_plugin* plugin, const char* api, bool floating) noexcept {
+        if (!api) return false;
+        return main_call(plugin, "gui.is_api_supported", false,
+                         [&](Instance&, MainThread& m) { return m.gui_is_api_supported(api, floating); });
+    }
+
+    static bool gui_get_preferred_api(const clap_plugin* plugin, const char** api, bool* floating) noexcept {
+        if (!api || !floating) return false;
+        return main_call(plugin, "gui.get_preferred_api", false, [&](Instance&, MainThread& m) {
+            const std::optional<GuiApi> preferred = m.gui_preferred_api();
+            if (!preferred) return false;
+            *api = preferred->api;
+            *floating = preferred->floating;
+            return true;
+        });
+    }
+
+    static bool gui_create(const clap_plugin* plugin, const char* api, bool floating) noexcept {
+        if (!api) return false;
+        return main_call(plugin, "gui.create", false,
+                         [&](Instance&, MainThread& m) { return m.gui_create(api, floating); });
+    }
+
+    static void gui_destroy(const clap_plugin* plugin) noexcept {
+        main_call(plugin, "gui.destroy", 0, [](Instance&, MainThread& m) {
+            m.gui_destroy();
+            return 0;
+        });
+    }
+
+    static bool gui_set_scale(const clap_plugin* plugin, double scale) noexcept {
+        return main_call(plugin, "gui.set_scale", false,
+                         [&](Instance&, MainThread& m) { return m.gui_set_scale(scale); });
+    }
+
+    // Writes a size the shell answered into the host's two places.
+    static bool put_size(const std::optional<GuiSize>& size, std::uint32_t* width, std::uint32_t* height) noexcept {
+        if (!size) return false;
+        *width = size->width;
+        *height = size->height;
+        return true;
+    }
+
+    static bool gui_get_size(const clap_plugin* plugin, std::uint32_t* width, std::uint32_t* height) noexcept {
+        if (!width || !height) return false;
+        return main_call(plugin, "gui.get_size", false,
+                         [&](Instance&, MainThread& m) { return put_size(m.gui_get_size(), width, height); });
+    }
+
+    static bool gui_can_resize(const clap_plugin* plugin) noexcept {
+        return main_call(plugin, "gui.can_resize", false, [](Instance&, MainThread& m) { return m.gui_can_resize(); });
+    }
+
+    static bool gui_get_resize_hints(const clap_plugin* plugin, clap_gui_resize_hints* hints) noexcept {
+        if (!hints) return false;
+        return main_call(plugin, "gui.get_resize_hints", false, [&](Instance&, MainThread& m) {
+            const std::optional<clap_gui_resize_hints> answer = m.gui_resize_hints();
+            if (!answer) return false;
+            *hints = *answer;
+            return true;
+        });
+    }
+
+    static bool gui_adjust_size(const clap_plugin* plugin, std::uint32_t* width, std::uint32_t* height) noexcept {
+        if (!width || !height) return false;
+        return main_call(plugin, "gui.adjust_size", false, [&](Instance&, MainThread& m) {
+            return put_size(m.gui_adjust_size(*width, *height), width, height);
+        });
+    }
+
+    static bool gui_set_size(const clap_plugin* plugin, std::uint32_t width, std::uint32_t height) noexcept {
+        return main_call(plugin, "gui.set_size", false,
+                         [&](Instance&, MainThread& m) { return m.gui_set_size(width, height); });
+    }
+
+    static bool gui_set_parent(const clap_plugin* plugin, const clap_window* window) noexcept {
+        return main_call(plugin, "gui.set_parent", false, [&](Instance& self, MainThread& m) {
+            return self.reported(m.gui_set_parent(host_window(window)));
+        });
+    }
+
+    static bool gui_set_transient(const clap_plugin* plugin, const clap_window* window) noexcept {
+        return main_call(plugin, "gui.set_transient", false,
+                         [&](Instance&, MainThread& m) { return m.gui_set_transient(host_window(window)); });
+    }
+
+    static void gui_suggest_title(const clap_plugin* plugin, const char* title) noexcept {
+        main_call(plugin, "gui.suggest_title", 0, [&](Instance&, MainThread& m) {
+            m.gui_suggest_title(title ? std::string_view(title) : std::string_view());
+            return 0;
+        });
+    }
+
+    static bool gui_show(const clap_plugin* plugin) noexcept {
+        return main_call(plugin, "gui.show", false, [](Instance&, MainThread& m) { return m.gui_show(); });
+    }
+
+    static bool gui_hide(const clap_plugin* plugin) noexcept {
+        return main_call(plugin, "gui.hide", false, [](Instance&, MainThread& m) { return m.gui_hide(); });
+    }
+
+    // ---- "clap.timer-support" ----
+
+    static void timer_on_timer(const clap_plugin* plugin, clap_id timer_id) noexcept {
+        main_call(plugin, "timer_support.on_timer", 0, [&](Instance&, MainThread& m) {
+            m.on_timer(timer_id);
+            return 0;
+        });
+    }
+
     static const clap_plugin_params PARAMS_EXT;
     static const clap_plugin_state STATE_EXT;
     static const clap_plugin_audio_ports AUDIO_PORTS_EXT;
     static const clap_plugin_note_ports NOTE_PORTS_EXT;
     static const clap_plugin_latency LATENCY_EXT;
+    static const clap_plugin_gui GUI_EXT;
+    static const clap_plugin_timer_support TIMER_EXT;
 
     clap_plugin plugin_;
     HostHandle host_;  // its extensions are looked up once, on the main thread in init; read-only after
@@ -475,5 +603,13 @@ template <Shell S>
 const clap_plugin_note_ports Instance<S>::NOTE_PORTS_EXT{&note_ports_count, &note_ports_get};
 template <Shell S>
 const clap_plugin_latency Instance<S>::LATENCY_EXT{&latency_get};
+template <Shell S>
+const clap_plugin_gui Instance<S>::GUI_EXT{&gui_is_api_supported, &gui_get_preferred_api, &gui_create,
+                                           &gui_destroy,          &gui_set_scale,         &gui_get_size,
+                                           &gui_can_resize,       &gui_get_resize_hints,  &gui_adjust_size,
+                                           &gui_set_size,         &gui_set_parent,        &gui_set_transient,
+                                           &gui_suggest_title,    &gui_show,              &gui_hide};
+template <Shell S>
+const clap_plugin_timer_support Instance<S>::TIMER_EXT{&timer_on_timer};
 
 } // namespace skeinframe::clap

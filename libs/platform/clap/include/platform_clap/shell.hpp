@@ -13,6 +13,7 @@
 
 #include "platform_clap/event_lists.hpp"
 #include "platform_clap/extension_info.hpp"
+#include "platform_clap/gui.hpp"
 #include "platform_clap/host_handle.hpp"
 #include "platform_clap/process_block.hpp"
 #include "platform_clap/streams.hpp"
@@ -78,6 +79,31 @@ concept ShellLatency = requires(M& m) {
     { m.latency() } -> std::convertible_to<std::uint32_t>;
 };
 
+/// "clap.gui" on the main thread; `gui_set_parent`'s failure message goes to the host's log.
+template <class M>
+concept ShellGui = requires(M& m, const char* api, bool floating, double scale, std::uint32_t size,
+                            const HostWindow& window, std::string_view title) {
+    { m.gui_is_api_supported(api, floating) } -> std::same_as<bool>;
+    { m.gui_preferred_api() } -> std::same_as<std::optional<GuiApi>>;
+    { m.gui_create(api, floating) } -> std::same_as<bool>;
+    m.gui_destroy();
+    { m.gui_set_scale(scale) } -> std::same_as<bool>;
+    { m.gui_get_size() } -> std::same_as<std::optional<GuiSize>>;
+    { m.gui_can_resize() } -> std::same_as<bool>;
+    { m.gui_resize_hints() } -> std::same_as<std::optional<clap_gui_resize_hints>>;
+    { m.gui_adjust_size(size, size) } -> std::same_as<std::optional<GuiSize>>;
+    { m.gui_set_size(size, size) } -> std::same_as<bool>;
+    { m.gui_set_parent(window) } -> std::same_as<Result<void>>;
+    { m.gui_set_transient(window) } -> std::same_as<bool>;
+    m.gui_suggest_title(title);
+    { m.gui_show() } -> std::same_as<bool>;
+    { m.gui_hide() } -> std::same_as<bool>;
+};
+
+/// "clap.timer-support": one tick of a timer the shell registered with the host.
+template <class M>
+concept ShellTimerSupport = requires(M& m, clap_id id) { m.on_timer(id); };
+
 /// A shell: `Shared` (made first), `MainThread` (made over it) and `Processor`, the factories of
 /// the first two, the extensions it offers as a constant, and the calls of each offered one.
 template <class S>
@@ -94,6 +120,8 @@ concept Shell =
     (!S::declare_extensions().state || ShellState<typename S::MainThread>) &&
     (!S::declare_extensions().audio_ports || ShellAudioPorts<typename S::MainThread>) &&
     (!S::declare_extensions().note_ports || ShellNotePorts<typename S::MainThread>) &&
-    (!S::declare_extensions().latency || ShellLatency<typename S::MainThread>);
+    (!S::declare_extensions().latency || ShellLatency<typename S::MainThread>) &&
+    (!S::declare_extensions().gui || ShellGui<typename S::MainThread>) &&
+    (!S::declare_extensions().timer_support || ShellTimerSupport<typename S::MainThread>);
 
 } // namespace skeinframe::clap

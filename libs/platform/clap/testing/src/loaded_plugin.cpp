@@ -62,6 +62,8 @@ LoadedPlugin::LoadedPlugin(TestHost& host, const clap_plugin_entry& entry, const
     params = static_cast<const clap_plugin_params*>(raw->get_extension(raw, CLAP_EXT_PARAMS));
     state = static_cast<const clap_plugin_state*>(raw->get_extension(raw, CLAP_EXT_STATE));
     if (!params || !state) die("no parameter or state extension");
+    gui = static_cast<const clap_plugin_gui*>(raw->get_extension(raw, CLAP_EXT_GUI));
+    timer = static_cast<const clap_plugin_timer_support*>(raw->get_extension(raw, CLAP_EXT_TIMER_SUPPORT));
 }
 
 LoadedPlugin::~LoadedPlugin() {

@@ -51,7 +51,35 @@ const void* TestHost::get_extension(const clap_host* h, const char* id) {
                                                 [](const clap_host* h) { return self(h).on_audio_thread(); }};
     static const clap_host_params PARAMS{[](const clap_host* h, clap_param_rescan_flags) { ++self(h).rescans; },
                                          [](const clap_host*, clap_id, clap_param_clear_flags) {},
-                                         [](const clap_host* h) { ++self(h).flush_requests; }};
+                                         [](const clap_host* h) {
+                                             TestHost& me = self(h);
+                                             ++me.flush_requests;
+                                             if (me.on_flush_request) me.on_flush_request();
+                                         }};
+    static const clap_host_timer_support TIMERS{
+        [](const clap_host* h, std::uint32_t period_ms, clap_id* id) {
+            TestHost& me = self(h);
+            if (!me.accept_timer || !id) return false;
+            *id = me.next_timer_++;
+            me.timers.push_back({*id, period_ms});
+            return true;
+        },
+        [](const clap_host* h, clap_id id) {
+            TestHost& me = self(h);
+            const auto before = me.timers.size();
+            std::erase_if(me.timers, [id](const HostTimer& t) { return t.id == id; });
+            me.unregistered.push_back(id);
+            return me.timers.size() != before;
+        }};
+    static const clap_host_gui GUI{[](const clap_host* h) { ++self(h).hints_changes; },
+                                   [](const clap_host* h, std::uint32_t width, std::uint32_t height) {
+                                       TestHost& me = self(h);
+                                       me.resize_requests.emplace_back(width, height);
+                                       return me.accept_resize;
+                                   },
+                                   [](const clap_host* h) { return ++self(h).show_requests, true; },
+                                   [](const clap_host* h) { return ++self(h).hide_requests, true; },
+                                   [](const clap_host* h, bool) { ++self(h).closed_calls; }};
     static const clap_host_state STATE{[](const clap_host* h) { ++self(h).dirty_marks; }};
     const TestHost& me = self(h);
     if (!id) return nullptr;
@@ -62,7 +90,18 @@ const void* TestHost::get_extension(const clap_host* h, const char* id) {
     if (me.offer_thread_check && std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return &THREADS;
     if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &PARAMS;
     if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &STATE;
+    if (me.offer_timer && std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &TIMERS;
+    if (me.offer_gui && std::strcmp(id, CLAP_EXT_GUI) == 0) return &GUI;
     return nullptr;
+}
+
+int TestHost::fire_timers(const clap_plugin* plugin) const {
+    const auto* ext = static_cast<const clap_plugin_timer_support*>(plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT));
+    if (!ext) return 0;
+    // A copy: a tick may register or unregister timers.
+    const std::vector<HostTimer> now = timers;
+    for (const HostTimer& t : now) ext->on_timer(plugin, t.id);
+    return static_cast<int>(now.size());
 }
 
 std::vector<LogLine> TestHost::lines() const {

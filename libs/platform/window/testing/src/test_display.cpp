@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include <xcb/res.h>
 #include <xcb/xtest.h>
 
 namespace skeinframe::window::testkit {
@@ -85,6 +86,23 @@ std::vector<std::uint32_t> TestDisplay::pixels(xcb_window_t window, std::int16_t
     std::memcpy(words.data(), xcb_get_image_data(image.p), words.size() * 4);
     for (std::uint32_t& word : words) word &= 0x00FFFFFF;
     return words;
+}
+
+std::optional<TestDisplay::Usage> TestDisplay::usage() const {
+    const Freed<xcb_res_query_clients_reply_t> clients(
+        xcb_res_query_clients_reply(connection_, xcb_res_query_clients(connection_), nullptr));
+    if (!clients) return std::nullopt;
+    Usage usage;
+    for (auto it = xcb_res_query_clients_clients_iterator(clients.p); it.rem; xcb_res_client_next(&it)) {
+        ++usage.clients;
+        const Freed<xcb_res_query_client_resources_reply_t> held(xcb_res_query_client_resources_reply(
+            connection_, xcb_res_query_client_resources(connection_, it.data->resource_base), nullptr));
+        if (!held) continue;
+        for (auto r = xcb_res_query_client_resources_types_iterator(held.p); r.rem; xcb_res_type_next(&r)) {
+            usage.resources += r.data->count;
+        }
+    }
+    return usage;
 }
 
 void sync(xcb_connection_t* connection) {

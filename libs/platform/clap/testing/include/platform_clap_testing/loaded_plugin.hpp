@@ -50,6 +50,9 @@ public:
     const clap_plugin* raw = nullptr;
     const clap_plugin_params* params = nullptr;
     const clap_plugin_state* state = nullptr;
+    /// Null when the plug-in does not offer the extension.
+    const clap_plugin_gui* gui = nullptr;
+    const clap_plugin_timer_support* timer = nullptr;
 
     /// activate, then start_processing.
     bool activate(double rate, std::uint32_t max_frames = 4096);

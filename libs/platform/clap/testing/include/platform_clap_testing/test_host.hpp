@@ -3,6 +3,7 @@
 // sides, keeps what the plug-in tells it, and offers further extension records a test adds.
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@ public:
     AudioThread(const AudioThread&) = delete;
     AudioThread& operator=(const AudioThread&) = delete;
     static bool here();
+};
+
+/// A timer the plug-in registered with the host's timer extension.
+struct HostTimer {
+    clap_id id;
+    std::uint32_t period_ms;
 };
 
 struct LogLine {
@@ -47,15 +54,36 @@ public:
     /// Forced answers of the thread check, in place of the threads' own.
     std::optional<bool> main_thread;
     std::optional<bool> audio_thread;
+    /// Offers "clap.timer-support" (off: a host without timers).
+    bool offer_timer = false;
+    /// Offers "clap.gui", whose request_resize answers `accept_resize`.
+    bool offer_gui = false;
+    bool accept_resize = true;
+    /// What "clap.timer-support" answers to register_timer.
+    bool accept_timer = true;
     /// Offers `record` for extension `id` (the string lives as long as the host), in place of any
     /// record offered under it before; null takes the offer back.
     void offer(const char* id, const void* record);
+    /// Runs inside the host's `request_flush`, as hosts that flush at once do.
+    std::function<void()> on_flush_request;
 
     // ---- what the plug-in did ----
     std::atomic<int> rescans{0};
     std::atomic<int> flush_requests{0};
     std::atomic<int> dirty_marks{0};
     std::atomic<int> callback_requests{0};
+    /// Main thread: the timers registered and not yet unregistered, and every unregistered id.
+    std::vector<HostTimer> timers;
+    std::vector<clap_id> unregistered;
+    /// Main thread: the sizes asked for through request_resize, accepted or not; the other calls.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> resize_requests;
+    int hints_changes = 0;
+    int show_requests = 0;
+    int hide_requests = 0;
+    int closed_calls = 0;
+
+    /// Calls the plug-in's on_timer once for every timer registered now; the number called.
+    int fire_timers(const clap_plugin* plugin) const;
 
     std::vector<LogLine> lines() const;
     /// The log messages alone.
@@ -72,6 +100,7 @@ private:
     clap_host host_{};
     std::thread::id maker_;
     std::vector<std::pair<std::string, const void*>> offered_;
+    clap_id next_timer_ = 1;
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;  // guarded by mutex_
 };

@@ -42,6 +42,15 @@ public:
                                       std::uint16_t h) const;
     /// Waits until the server has handled every request sent so far.
     void sync() const { testkit::sync(connection_); }
+    /// The clients connected to the server now and the resources they hold in all (windows,
+    /// pixmaps, graphics contexts, cursors, shared-memory segments ...), through the X-Resource
+    /// extension; none without it.
+    struct Usage {
+        std::uint32_t clients = 0;
+        std::uint32_t resources = 0;
+        friend bool operator==(const Usage&, const Usage&) = default;
+    };
+    std::optional<Usage> usage() const;
 
     // Input through XTest; positions on the root window, which the parent's origin is at.
     void move_pointer(std::int16_t x, std::int16_t y) const;
