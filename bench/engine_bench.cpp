@@ -18,10 +18,11 @@
 
 #include "tallowin/engine.hpp"
 #include "tallowin/params.hpp"
+#include "test_signal.hpp"
 
 namespace {
 
-constexpr float SAMPLE_RATE = 48000.0f;
+using bench::SAMPLE_RATE;
 constexpr std::size_t HOST_BLOCK = 512;
 constexpr std::size_t RING = 48000;  // one second of audio, processed window by window in place
 
@@ -32,10 +33,8 @@ struct Audio {
     std::vector<float> left, right;
     Audio() : left(RING), right(RING) {
         for (std::size_t i = 0; i < RING; ++i) {
-            const double t = static_cast<double>(i) / SAMPLE_RATE;
-            const double swell = 0.55 + 0.45 * std::sin(2.0 * M_PI * 1.5 * t);
-            left[i] = static_cast<float>(swell * (0.6 * std::sin(2.0 * M_PI * 220.0 * t) + 0.2 * std::sin(2.0 * M_PI * 1870.0 * t)));
-            right[i] = static_cast<float>(swell * (0.5 * std::sin(2.0 * M_PI * 331.0 * t) + 0.25 * std::sin(2.0 * M_PI * 2470.0 * t)));
+            left[i] = bench::test_signal(i, false);
+            right[i] = bench::test_signal(i, true);
         }
     }
     // The next host block's window, walking round the ring.

@@ -18,16 +18,21 @@ thread_local int audio_marks = 0;
 }
 } // namespace
 
-const clap_plugin_entry& entry() {
-    static const clap_plugin_entry* found = [] {
-        void* lib = dlopen(TALLOWIN_CLAP_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) die(dlerror());
-        auto* e = static_cast<const clap_plugin_entry*>(dlsym(lib, "clap_entry"));
-        if (!e) die("no clap_entry in the library");
-        return e;
-    }();
-    return *found;
+const clap_plugin_entry& entry_at(const char* path) {
+    // The library stays loaded: dlopen counts its own references and nothing here closes it.
+    void* lib = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) die(dlerror());
+    auto* e = static_cast<const clap_plugin_entry*>(dlsym(lib, "clap_entry"));
+    if (!e) die("no clap_entry in the library");
+    return *e;
 }
+
+const clap_plugin_entry& entry() {
+    static const clap_plugin_entry& found = entry_at(TALLOWIN_CLAP_PATH);
+    return found;
+}
+
+Source tallowin() { return {TALLOWIN_CLAP_PATH, "labs.ostrel.tallowin"}; }
 
 const clap_plugin_factory& factory() {
     const void* f = entry().get_factory(CLAP_PLUGIN_FACTORY_ID);
@@ -142,10 +147,12 @@ StereoBlock::StereoBlock(std::uint32_t n, bool in_place) : frames(n), in_place_(
     out_port.channel_count = 2;
 }
 
-Plugin::Plugin(TestHost& host) : host_(host) {
-    if (!entry().init(TALLOWIN_CLAP_PATH)) die("entry init failed");
-    const clap_plugin_factory& f = factory();
-    raw = f.create_plugin(&f, host.raw(), "labs.ostrel.tallowin");
+Plugin::Plugin(TestHost& host, Source from) : host_(host), entry_(entry_at(from.path)) {
+    if (!entry_.init(from.path)) die("entry init failed");
+    const void* found = entry_.get_factory(CLAP_PLUGIN_FACTORY_ID);
+    if (!found) die("no plug-in factory");
+    const auto& f = *static_cast<const clap_plugin_factory*>(found);
+    raw = f.create_plugin(&f, host.raw(), from.id);
     if (!raw) die("create_plugin failed");
     if (!raw->init(raw)) die("plug-in init failed");
     params = static_cast<const clap_plugin_params*>(raw->get_extension(raw, CLAP_EXT_PARAMS));
@@ -156,7 +163,7 @@ Plugin::Plugin(TestHost& host) : host_(host) {
 Plugin::~Plugin() {
     if (active_) deactivate();
     raw->destroy(raw);
-    entry().deinit();
+    entry_.deinit();
 }
 
 bool Plugin::activate(double rate, std::uint32_t max_frames) {

@@ -19,6 +19,16 @@ using namespace skeinframe::clap;
 
 /// The library's entry record (loaded once, kept for the process).
 const clap_plugin_entry& entry();
+/// The entry record of the CLAP library at `path` (loaded when first asked for, kept for the process).
+const clap_plugin_entry& entry_at(const char* path);
+
+/// Where an instance comes from: a CLAP library and a plug-in id in it.
+struct Source {
+    const char* path;
+    const char* id;
+};
+/// Tallowin in the built Tallowin.clap.
+Source tallowin();
 /// The plug-in factory (after the caller's `init`).
 const clap_plugin_factory& factory();
 
@@ -108,7 +118,7 @@ private:
 /// One instance of the plug-in, from create and init to destroy, with the entry held for its life.
 class Plugin {
 public:
-    explicit Plugin(TestHost& host);
+    explicit Plugin(TestHost& host, Source from = tallowin());
     ~Plugin();
     Plugin(const Plugin&) = delete;
 
@@ -133,6 +143,7 @@ public:
 
 private:
     TestHost& host_;
+    const clap_plugin_entry& entry_;
     bool active_ = false;
 };
 

@@ -1,0 +1,202 @@
+// What a host pays for Tallowin: the built Tallowin.clap loaded through `clap_entry` by the
+// end-to-end tests' host and timed rendering 2^22 stereo frames at 48 kHz in blocks of 512 and
+// 64 frames, beside Floor.clap (a stereo gain, the least a CLAP effect does) timed through the
+// same host code on a stream of its own, in alternating bursts of the same run.
+//
+// Counters on every benchmark: ns_per_frame (wall time per stereo frame through `process`),
+// floor_ns_per_frame (the same for the floor) and x_floor (the ratio of the two). The Floor case
+// times the floor against itself: its ratio shows the measurement's own spread.
+//
+// Cases: Default; Gamma (Gamma 0.35); GammaSmoothingAuto (Gamma 0.35, Smoothing 40 %, Bit Depth
+// 5.5, Auto Gain on); Automated (all ten parameters changed by events every 32 frames).
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tallowin/params.hpp"
+#include "test_host.hpp"
+#include "test_signal.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using bench::SAMPLE_RATE;
+
+constexpr std::size_t SECOND = 48000;
+// Frames per timed burst: the plug-in runs this many, then the floor runs the same blocks.
+constexpr std::size_t BURST_FRAMES = 8192;
+
+host::Source floor_plugin() { return {FLOOR_CLAP_PATH, "bench.floor.gain"}; }
+
+host::clap_id id_of(skeinframe::ParamIndex index) { return tallowin::PARAMS[index].id; }
+
+// A triangle from 0 to 1 over `period` control blocks.
+double tri(std::size_t tick, std::size_t period) {
+    const double phase = static_cast<double>(tick % period) / static_cast<double>(period);
+    return phase < 0.5 ? phase * 2.0 : 2.0 - phase * 2.0;
+}
+
+// Adds the Automated case's ten changes for control block `tick`, stamped at `time`.
+void automate(host::InputList& list, std::uint32_t time, std::size_t tick) {
+    using namespace tallowin::param;
+    list.value(time, id_of(GAIN), 20.0 * tri(tick, 97))
+        .value(time, id_of(AUTO_GAIN), static_cast<double>((tick / 8) % 2))
+        .value(time, id_of(GAMMA), 2.0 * tri(tick, 131) - 1.0)
+        .value(time, id_of(BIT_DEPTH), 1.0 + 15.0 * tri(tick, 173))
+        .value(time, id_of(SMOOTHING), 100.0 * tri(tick, 59))
+        .value(time, id_of(CRUSH_MODE), static_cast<double>((tick / 16) % 2))
+        .value(time, id_of(MIX), 100.0 * tri(tick, 43))
+        .value(time, id_of(STEREO), static_cast<double>((tick / 5) % 3))
+        .value(time, id_of(DECAY), 1.0 + 4999.0 * tri(tick, 211))
+        .value(time, id_of(DETECT), static_cast<double>((tick / 3) % 2));
+}
+
+enum class Case { Floor, Default, Gamma, GammaSmoothingAuto, Automated };
+
+struct Setting {
+    skeinframe::ParamIndex index;
+    double value;
+};
+
+std::vector<Setting> settings_of(Case c) {
+    using namespace tallowin::param;
+    switch (c) {
+        case Case::Gamma: return {{GAMMA, 0.35}};
+        case Case::GammaSmoothingAuto: return {{GAMMA, 0.35}, {SMOOTHING, 40.0}, {BIT_DEPTH, 5.5}, {AUTO_GAIN, 1.0}};
+        default: return {};
+    }
+}
+
+// A host's render of 2^22 stereo frames (87 s) in blocks: separate input and output buffers that
+// together outgrow the processor's caches, as when a host renders a file, and one block whose
+// channel pointers walk along them. The input stays as it was, so every pass is the same audio.
+struct Stream {
+    static constexpr std::size_t FRAMES = std::size_t{1} << 22;
+    std::vector<float> in[2], out[2];
+    host::StereoBlock block;
+
+    explicit Stream(std::uint32_t frames) : block(frames, false) {
+        static const std::array<std::vector<float>, 2> second = [] {
+            std::array<std::vector<float>, 2> s{std::vector<float>(SECOND), std::vector<float>(SECOND)};
+            for (std::size_t i = 0; i < SECOND; ++i) {
+                s[0][i] = bench::test_signal(i, false);
+                s[1][i] = bench::test_signal(i, true);
+            }
+            return s;
+        }();
+        for (int c = 0; c < 2; ++c) {
+            in[c].resize(FRAMES);
+            out[c].assign(FRAMES, 0.0f);
+            for (std::size_t i = 0; i < FRAMES; ++i) in[c][i] = second[c][i % SECOND];
+        }
+    }
+    std::size_t blocks() const { return FRAMES / block.frames; }
+    // Block b of the render.
+    host::StereoBlock& at(std::size_t b) {
+        for (int c = 0; c < 2; ++c) {
+            block.in_ptrs[c] = in[c].data() + b * block.frames;
+            block.out_ptrs[c] = out[c].data() + b * block.frames;
+        }
+        return block;
+    }
+};
+
+// A second's worth of each block's events, used round and round.
+struct Events {
+    std::vector<std::unique_ptr<host::InputList>> lists;
+
+    Events(std::uint32_t frames, bool automated) {
+        std::size_t tick = 0;
+        for (std::size_t at = 0; at + frames <= SECOND; at += frames) {
+            auto list = std::make_unique<host::InputList>();
+            if (automated) {
+                for (std::uint32_t t = 0; t < frames; t += 32) automate(*list, t, tick++);
+            }
+            lists.push_back(std::move(list));
+        }
+    }
+    const host::InputList& of(std::size_t b) const { return *lists[b % lists.size()]; }
+};
+
+// An active instance of one plug-in.
+struct Instance {
+    Instance(host::TestHost& h, host::Source from) : plugin(h, from) {
+        if (!plugin.activate(SAMPLE_RATE)) std::abort();
+    }
+    host::Plugin plugin;
+    host::OutputList out;
+};
+
+void run(benchmark::State& state, Case c, std::uint32_t frames) {
+    host::TestHost h;
+    Instance timed(h, c == Case::Floor ? floor_plugin() : host::tallowin());
+    Instance floor(h, floor_plugin());
+    // Each plug-in renders its own stream, so neither finds the other's audio in the caches.
+    Stream timed_audio(frames), floor_audio(frames);
+    const Events events(frames, c == Case::Automated);
+    const host::InputList no_events;
+
+    // The settings go in with the first block; a second of audio then lets the smoothing settle.
+    host::InputList first;
+    for (const Setting& s : settings_of(c)) first.value(0, id_of(s.index), s.value);
+    timed.plugin.process(timed_audio.at(0), first, timed.out);
+    const std::size_t settle = SECOND / frames;
+    for (std::size_t b = 1; b < settle; ++b) timed.plugin.process(timed_audio.at(b), events.of(b), timed.out);
+
+    const std::size_t burst = BURST_FRAMES / frames;
+    std::size_t at = settle;
+    Clock::duration timed_total{}, floor_total{};
+    for (auto _ : state) {
+        if (at + burst > timed_audio.blocks()) at = 0;
+        const auto t0 = Clock::now();
+        for (std::size_t b = at; b < at + burst; ++b) timed.plugin.process(timed_audio.at(b), events.of(b), timed.out);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        for (std::size_t b = at; b < at + burst; ++b) floor.plugin.process(floor_audio.at(b), no_events, floor.out);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        at += burst;
+        timed_total += t1 - t0;
+        floor_total += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        timed.out.events.clear();
+    }
+    const double total_frames = static_cast<double>(state.iterations() * burst * frames);
+    const double timed_ns = std::chrono::duration<double, std::nano>(timed_total).count();
+    const double floor_ns = std::chrono::duration<double, std::nano>(floor_total).count();
+    state.counters["ns_per_frame"] = timed_ns / total_frames;
+    state.counters["floor_ns_per_frame"] = floor_ns / total_frames;
+    state.counters["x_floor"] = timed_ns / floor_ns;
+    state.SetItemsProcessed(static_cast<std::int64_t>(total_frames));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::pair<const char*, Case> cases[] = {{"Floor", Case::Floor},
+                                                  {"Default", Case::Default},
+                                                  {"Gamma", Case::Gamma},
+                                                  {"GammaSmoothingAuto", Case::GammaSmoothingAuto},
+                                                  {"Automated", Case::Automated}};
+    for (const std::uint32_t frames : {512u, 64u}) {
+        for (const auto& [name, which] : cases) {
+            const Case c = which;
+            const std::string title = std::string("BM_Clap/") + name + "/" + std::to_string(frames);
+            benchmark::RegisterBenchmark(title.c_str(), [c, frames](benchmark::State& s) { run(s, c, frames); })
+                ->UseManualTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
