@@ -75,35 +75,41 @@ std::vector<Setting> settings_of(Case c) {
     }
 }
 
-// A host's render of 2^22 stereo frames (87 s) in blocks: separate input and output buffers that
-// together outgrow the processor's caches, as when a host renders a file, and one block whose
-// channel pointers walk along them. The input stays as it was, so every pass is the same audio.
-struct Stream {
+// A host's render of 2^22 stereo frames (87 s): separate input and output buffers that together
+// outgrow the processor's caches, as when a host renders a file. The input stays as it was, so
+// every pass is the same audio. Made once for the whole run: `which` tells the two renders apart.
+struct Render {
     static constexpr std::size_t FRAMES = std::size_t{1} << 22;
     std::vector<float> in[2], out[2];
-    host::StereoBlock block;
 
-    explicit Stream(std::uint32_t frames) : block(frames, false) {
-        static const std::array<std::vector<float>, 2> second = [] {
-            std::array<std::vector<float>, 2> s{std::vector<float>(SECOND), std::vector<float>(SECOND)};
-            for (std::size_t i = 0; i < SECOND; ++i) {
-                s[0][i] = bench::test_signal(i, false);
-                s[1][i] = bench::test_signal(i, true);
-            }
-            return s;
-        }();
+    static Render& of(int which) {
+        static Render renders[2];
+        return renders[which];
+    }
+
+private:
+    Render() {
         for (int c = 0; c < 2; ++c) {
             in[c].resize(FRAMES);
             out[c].assign(FRAMES, 0.0f);
-            for (std::size_t i = 0; i < FRAMES; ++i) in[c][i] = second[c][i % SECOND];
+            for (std::size_t i = 0; i < SECOND; ++i) in[c][i] = bench::test_signal(i, c == 1);
+            for (std::size_t i = SECOND; i < FRAMES; ++i) in[c][i] = in[c][i % SECOND];
         }
     }
-    std::size_t blocks() const { return FRAMES / block.frames; }
+};
+
+// A render in host blocks: one block whose channel pointers walk along the render's buffers.
+struct Stream {
+    Render& render;
+    host::StereoBlock block;
+
+    Stream(int which, std::uint32_t frames) : render(Render::of(which)), block(frames, false) {}
+    std::size_t blocks() const { return Render::FRAMES / block.frames; }
     // Block b of the render.
     host::StereoBlock& at(std::size_t b) {
         for (int c = 0; c < 2; ++c) {
-            block.in_ptrs[c] = in[c].data() + b * block.frames;
-            block.out_ptrs[c] = out[c].data() + b * block.frames;
+            block.in_ptrs[c] = render.in[c].data() + b * block.frames;
+            block.out_ptrs[c] = render.out[c].data() + b * block.frames;
         }
         return block;
     }
@@ -140,7 +146,7 @@ void run(benchmark::State& state, Case c, std::uint32_t frames) {
     Instance timed(h, c == Case::Floor ? floor_plugin() : host::tallowin());
     Instance floor(h, floor_plugin());
     // Each plug-in renders its own stream, so neither finds the other's audio in the caches.
-    Stream timed_audio(frames), floor_audio(frames);
+    Stream timed_audio(0, frames), floor_audio(1, frames);
     const Events events(frames, c == Case::Automated);
     const host::InputList no_events;
 

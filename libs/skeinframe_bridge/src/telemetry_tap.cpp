@@ -3,18 +3,73 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "skeinframe_base/fatal.hpp"
-#include "skeinframe_base/numeric.hpp"
 
 namespace skeinframe {
 
 namespace {
 
 using B = TelemetryBlock;
+using Word = std::atomic<std::uint32_t>;
+
+// The memory orders of AtomicWords' own operations, so the reader sees the same protocol.
+constexpr auto STORE = std::memory_order_release;
+constexpr auto LOAD = std::memory_order_acquire;
+constexpr auto RMW = std::memory_order_acq_rel;
+
+void put(Word& w, std::uint32_t value) noexcept { w.store(value, STORE); }
+
+// Keeps the unsigned maximum of the word and `value`; no write when the word is already as large.
+void raise(Word& w, std::uint32_t value) noexcept {
+    std::uint32_t seen = w.load(LOAD);
+    while (seen < value && !w.compare_exchange_weak(seen, value, RMW, LOAD)) {
+    }
+}
+
+// Stores n floats' bits into consecutive words.
+void store_words(Word* to, const float* from, std::size_t n) noexcept {
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < n; ++k) put(to[k], std::bit_cast<std::uint32_t>(from[k]));
+}
 
 /// Float bits of |v|; non-negative floats order like their bit patterns.
 std::uint32_t magnitude_bits(float v) noexcept { return std::bit_cast<std::uint32_t>(std::fabs(v)); }
+
+typedef float Lanes __attribute__((vector_size(16)));
+typedef std::int32_t Mask __attribute__((vector_size(16)));
+
+// The larger of a magnitude and a running peak; a NaN compares false and leaves the peak.
+template <class T>
+[[gnu::always_inline]] inline T larger(T magnitude, T peak) noexcept {
+    return magnitude > peak ? magnitude : peak;
+}
+
+// The largest magnitude among n samples, NaNs passed over; 0 when there is none.
+float largest_magnitude(const float* x, std::size_t n) noexcept {
+    constexpr Mask ABS = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    constexpr std::size_t L = sizeof(Lanes) / sizeof(float);
+    Lanes m[4] = {};
+    const auto take = [&](Lanes& peak, std::size_t at) {
+        Lanes v;
+        std::memcpy(&v, x + at, sizeof v);
+        peak = larger((Lanes)((Mask)v & ABS), peak);
+    };
+    std::size_t i = 0;
+    for (; i + 4 * L <= n; i += 4 * L) {
+        for (std::size_t k = 0; k < 4; ++k) take(m[k], i + k * L);
+    }
+    for (; i + L <= n; i += L) take(m[0], i);
+    const Lanes all = larger(larger(m[0], m[1]), larger(m[2], m[3]));
+    float peak = 0.0f;
+    for (std::size_t k = 0; k < L; ++k) peak = larger(all[k], peak);
+    for (; i < n; ++i) peak = larger(std::fabs(x[i]), peak);
+    return peak;
+}
+
+// Frames of the scope whose means are made in one go before their words are stored.
+constexpr std::size_t SCOPE_CHUNK = 64;
 
 }  // namespace
 
@@ -38,6 +93,7 @@ void MeterSink::operator()(std::uint32_t slot, std::pair<float, float> pair) con
 TelemetryTap::TelemetryTap(std::shared_ptr<AtomicWords> words, std::size_t base, std::size_t frame) noexcept
     : words_(std::move(words)),
       base_(base),
+      block_(words_->range(base, B::words(frame))),
       counter_(words_->load(base + B::SCOPE_COUNTER)),
       frame_(frame),
       sequence_(words_->load(base + B::FRAME_SEQ)) {}
@@ -61,40 +117,47 @@ void TelemetryTap::write_block(std::span<const std::span<float>> channels) noexc
 
 void TelemetryTap::write_channels(const float* const* channels, std::size_t count, std::size_t frames) noexcept {
     if (count == 0) return;
-    AtomicWords& w = *words_;
     const float scale = 1.0f / static_cast<float>(count);
     // Samples older than the ring's length would be overwritten within this block: skip them.
     const std::size_t skip = frames > B::SCOPE_LEN ? frames - B::SCOPE_LEN : 0;
     std::uint32_t position = counter_ + static_cast<std::uint32_t>(skip);
-    for (std::size_t i = skip; i < frames; ++i, ++position) {
-        float sum = -0.0f;
-        for (std::size_t c = 0; c < count; ++c) sum += channels[c][i];
-        w.store(base_ + B::SCOPE + (position % B::SCOPE_LEN), std::bit_cast<std::uint32_t>(sum * scale));
+    Word* const ring = block_.data() + B::SCOPE;
+    for (std::size_t i = skip; i < frames; i += SCOPE_CHUNK) {
+        // The means in lanes (the sum from -0, times 1/count), then one word store each.
+        const std::size_t n = std::min(SCOPE_CHUNK, frames - i);
+        float mean[SCOPE_CHUNK];
+        const float* first = channels[0] + i;
+        if (count == 2) {
+            const float* second = channels[1] + i;
+            for (std::size_t k = 0; k < n; ++k) mean[k] = ((-0.0f + first[k]) + second[k]) * scale;
+        } else {
+            for (std::size_t k = 0; k < n; ++k) mean[k] = (-0.0f + first[k]) * scale;
+        }
+        const std::size_t at = position % B::SCOPE_LEN;
+        const std::size_t run = std::min(n, B::SCOPE_LEN - at);  // up to the ring's end, then from its start
+        store_words(ring + at, mean, run);
+        store_words(ring, mean + run, n - run);
+        position += static_cast<std::uint32_t>(n);
     }
     counter_ += static_cast<std::uint32_t>(frames);
-    w.store(base_ + B::SCOPE_COUNTER, counter_);
+    put(block_[B::SCOPE_COUNTER], counter_);
     if (frames > 0) {
-        for (std::size_t c = 0; c < count; ++c) {
-            float peak = 0.0f;
-            for (std::size_t i = 0; i < frames; ++i) peak = num::max_nan(peak, std::fabs(channels[c][i]));
-            w.fetch_max(base_ + B::PEAKS + c, std::bit_cast<std::uint32_t>(peak));
-        }
+        for (std::size_t c = 0; c < count; ++c)
+            raise(block_[B::PEAKS + c], std::bit_cast<std::uint32_t>(largest_magnitude(channels[c], frames)));
     }
-    w.store(base_ + B::CHANNELS, static_cast<std::uint32_t>(count));
+    put(block_[B::CHANNELS], static_cast<std::uint32_t>(count));
 }
 
 void TelemetryTap::merge_meter(std::uint32_t slot, float a, float b) noexcept {
     if (slot >= B::METER_SLOTS) return;
-    AtomicWords& w = *words_;
-    const std::size_t first = base_ + B::METERS + 2 * std::size_t{slot};
+    const std::size_t first = B::METERS + 2 * std::size_t{slot};
     // A NaN would pin the meter above every level until the next read: it is passed over.
-    if (!std::isnan(a)) w.fetch_max(first, magnitude_bits(a));
-    if (!std::isnan(b)) w.fetch_max(first + 1, magnitude_bits(b));
+    if (!std::isnan(a)) raise(block_[first], magnitude_bits(a));
+    if (!std::isnan(b)) raise(block_[first + 1], magnitude_bits(b));
 }
 
 void TelemetryTap::set_values(std::span<const float, B::VALUE_COUNT> values) noexcept {
-    for (std::size_t i = 0; i < B::VALUE_COUNT; ++i)
-        words_->store(base_ + B::VALUES + i, std::bit_cast<std::uint32_t>(values[i]));
+    for (std::size_t i = 0; i < B::VALUE_COUNT; ++i) put(block_[B::VALUES + i], std::bit_cast<std::uint32_t>(values[i]));
 }
 
 void TelemetryTap::publish_frame(std::span<const float> data) noexcept {
@@ -103,11 +166,10 @@ void TelemetryTap::publish_frame(std::span<const float> data) noexcept {
     std::uint32_t next = sequence_ + 1;
     if (next == 0) next = 2;
     const std::size_t length = std::min(data.size(), frame_);
-    const std::size_t start = base_ + B::frame_buffer(frame_, next % 2);
-    AtomicWords& w = *words_;
-    w.store(start, static_cast<std::uint32_t>(length));
-    for (std::size_t i = 0; i < length; ++i) w.store(start + 1 + i, std::bit_cast<std::uint32_t>(data[i]));
-    w.store(base_ + B::FRAME_SEQ, next);
+    const std::size_t start = B::frame_buffer(frame_, next % 2);
+    put(block_[start], static_cast<std::uint32_t>(length));
+    for (std::size_t i = 0; i < length; ++i) put(block_[start + 1 + i], std::bit_cast<std::uint32_t>(data[i]));
+    put(block_[B::FRAME_SEQ], next);
     sequence_ = next;
 }
 
