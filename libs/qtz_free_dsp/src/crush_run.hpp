@@ -34,4 +34,9 @@ void crush_mix_narrow(const crush::Prepared& p, const CrushJob& job) noexcept;
 /// The same in the eight-lane form; false (and nothing done) where build or processor lacks it.
 bool crush_mix_wide(const crush::Prepared& p, const CrushJob& job) noexcept;
 
+/// out[i] = power(x[i], y) for i < n (power.hpp) in the four- and eight-lane forms that the
+/// crush uses; the latter false (and nothing done) where build or processor lacks it.
+void power_narrow(const float* x, std::size_t n, float y, float* out) noexcept;
+bool power_wide(const float* x, std::size_t n, float y, float* out) noexcept;
+
 }  // namespace qtz_free_dsp::detail
