@@ -26,8 +26,10 @@ char* write_bound(char* out, char* end, float v) noexcept {
     return std::to_chars(out, end, v, std::chars_format::fixed).ptr;
 }
 
+}  // namespace
+
 // The broken-range stop, built on the stack: clamp reaches it from the audio thread.
-[[noreturn]] void bounds_fault(float min, float max) noexcept {
+void ParamSpec::bounds_fault(float min, float max) noexcept {
     char buf[256];
     char* const end = buf + sizeof buf;
     char* p = buf;
@@ -41,6 +43,8 @@ char* write_bound(char* out, char* end, float v) noexcept {
     p = write_bound(p, end, max);
     fatal(std::string_view(buf, static_cast<std::size_t>(p - buf)));
 }
+
+namespace {
 
 float clamp01(float v) noexcept { return num::clamp_keep_nan(v, 0.0f, 1.0f); }
 
@@ -86,14 +90,6 @@ float curve_position(const Curve& cv, float v) noexcept {
 }
 
 }  // namespace
-
-float ParamSpec::clamp(float value) const noexcept {
-    if (!(min <= max)) [[unlikely]]
-        bounds_fault(min, max);
-    float v = value < min ? min : value > max ? max : value;
-    if (kind.is_discrete()) v = num::round_half_away(v);
-    return v;
-}
 
 float ParamSpec::normalize(float value) const noexcept {
     if (std::isnan(min) || std::isnan(max)) bounds_fault(min, max);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "skeinframe_base/fatal.hpp"
+#include "skeinframe_base/numeric.hpp"
 
 namespace skeinframe {
 
@@ -122,10 +123,19 @@ struct ParamSpec {
     // ---- conversions ----
 
     /// The value limited to min..max, rounded half away from zero for the discrete kinds;
-    /// NaN stays NaN. Audio-thread safe: no allocation, no lock.
-    float clamp(float value) const noexcept;
+    /// NaN stays NaN. Audio-thread safe: no allocation, no lock; inline, as every host event
+    /// takes it.
+    float clamp(float value) const noexcept {
+        if (!(min <= max)) [[unlikely]]
+            bounds_fault(min, max);
+        float v = value < min ? min : value > max ? max : value;
+        if (kind.is_discrete()) v = num::round_half_away(v);
+        return v;
+    }
     /// The control position 0..1 of a value.
     float normalize(float value) const noexcept;
+    /// Stops the program for a range whose min is above its max or not a number.
+    [[noreturn]] static void bounds_fault(float min, float max) noexcept;
     /// The value at a control position, clamped.
     float denormalize(float position) const noexcept;
     /// The value text: a label for the discrete kinds, else the number with `decimals`
