@@ -24,13 +24,18 @@ Result<ParamIds> ParamIds::make(std::span<const ParamSpec> params) {
                     std::string(params[(same + 1)->second].name) + "\" share id " + std::to_string(same->first) +
                     ". Param ids must be unique");
     }
+    for (const auto& [id, at] : ids.pairs_) {
+        if (id >= DIRECT_LIMIT) break;
+        ids.direct_.resize(id + 1, NONE);
+        ids.direct_[id] = at;
+    }
     return ids;
 }
 
-std::optional<ParamIndex> ParamIds::index(std::uint32_t id) const noexcept {
+ParamIndex ParamIds::search(std::uint32_t id) const noexcept {
     const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,
                                      [](const auto& pair, std::uint32_t key) { return pair.first < key; });
-    if (it == pairs_.end() || it->first != id) return std::nullopt;
+    if (it == pairs_.end() || it->first != id) return NONE;
     return it->second;
 }
 

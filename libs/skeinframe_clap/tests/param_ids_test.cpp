@@ -10,15 +10,17 @@ namespace skeinframe {
 namespace {
 
 TEST(ParamIds, MapsIdsToPositions) {
-    const std::array<ParamSpec, 3> table = {ParamSpec::toggle("A").with_id(30), ParamSpec::toggle("B").with_id(10),
-                                            ParamSpec::toggle("C").with_id(20)};
+    // Small ids are looked up directly, large ones searched: both kinds in one table.
+    const std::array<ParamSpec, 4> table = {ParamSpec::toggle("A").with_id(30), ParamSpec::toggle("B").with_id(10),
+                                            ParamSpec::toggle("C").with_id(20), ParamSpec::toggle("D").with_id(70000)};
     const auto ids = ParamIds::make(table);
     ASSERT_TRUE(ids);
     struct Case {
         std::uint32_t id;
         std::optional<ParamIndex> index;
     };
-    const Case cases[] = {{30, 0}, {10, 1}, {20, 2}, {0, std::nullopt}, {15, std::nullopt}, {31, std::nullopt},
+    const Case cases[] = {{30, 0},  {10, 1},  {20, 2},  {70000, 3}, {0, std::nullopt}, {15, std::nullopt},
+                          {31, std::nullopt}, {1023, std::nullopt}, {1024, std::nullopt}, {69999, std::nullopt},
                           {0xFFFFFFFFu, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(ids->index(c.id), c.index) << c.id;
 }

@@ -5,11 +5,6 @@ namespace skeinframe::clap {
 InputEvents::InputEvents(const clap_input_events* list) noexcept
     : list_(list), size_(list && list->size && list->get ? list->size(list) : 0) {}
 
-const clap_event_header* InputEvents::get(std::uint32_t index) const noexcept {
-    if (index >= size_) return nullptr;
-    return list_->get(list_, index);
-}
-
 bool OutputEvents::push(const clap_event_header& event) const noexcept {
     if (!list_ || !list_->try_push) return false;
     return list_->try_push(list_, &event);

@@ -21,12 +21,25 @@ public:
     static Result<ParamIds> make(std::span<const ParamSpec> params);
 
     /// The position of the parameter with host id `id`.
-    std::optional<ParamIndex> index(std::uint32_t id) const noexcept;
+    std::optional<ParamIndex> index(std::uint32_t id) const noexcept {
+        const ParamIndex at = position(id);
+        if (at == NONE) return std::nullopt;
+        return at;
+    }
+    /// The same as a plain number, NONE for an unknown id. Small ids (those of most products)
+    /// are looked up directly: this runs for every host event on the audio thread.
+    ParamIndex position(std::uint32_t id) const noexcept { return id < direct_.size() ? direct_[id] : search(id); }
+    static constexpr ParamIndex NONE = ~ParamIndex{0};
     /// The sorted pairs.
     std::span<const std::pair<std::uint32_t, ParamIndex>> pairs() const noexcept { return pairs_; }
 
 private:
+    /// Ids below this get a place in the direct table.
+    static constexpr std::uint32_t DIRECT_LIMIT = 1024;
+    ParamIndex search(std::uint32_t id) const noexcept;
+
     std::vector<std::pair<std::uint32_t, ParamIndex>> pairs_;
+    std::vector<ParamIndex> direct_;  // position by id, up to the largest small id; NONE where none
 };
 
 } // namespace skeinframe

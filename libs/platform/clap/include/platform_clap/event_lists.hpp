@@ -17,7 +17,9 @@ public:
     /// Number of events.
     std::uint32_t size() const noexcept { return size_; }
     /// The event at `index`, or null past the end or where the host gives none.
-    const clap_event_header* get(std::uint32_t index) const noexcept;
+    const clap_event_header* get(std::uint32_t index) const noexcept {
+        return index < size_ ? list_->get(list_, index) : nullptr;
+    }
 
 private:
     const clap_input_events* list_;
