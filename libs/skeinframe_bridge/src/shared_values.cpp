@@ -32,7 +32,12 @@ float Shared::host_value(ParamIndex index) const noexcept {
 
 void Shared::publish_host(ParamIndex index, float value) noexcept {
     host_values_.store(index, std::bit_cast<std::uint32_t>(value));
-    dirty_[index / 64].fetch_or(std::uint64_t{1} << (index % 64), std::memory_order_acq_rel);
+    mark_dirty(index / 64, std::uint64_t{1} << (index % 64));
+}
+
+void Shared::mark_dirty(std::size_t word, std::uint64_t bits) noexcept {
+    if (word >= dirty_count_) fatal("dirty word outside the parameter count");
+    dirty_[word].fetch_or(bits, std::memory_order_acq_rel);
 }
 
 std::uint64_t Shared::take_dirty(std::size_t word) noexcept {

@@ -42,6 +42,7 @@ public:
     /// time between engine runs, then the telemetry block. Denormals are flushed throughout.
     clap::ProcessAnswer process(const clap::ProcessBlock& block) noexcept {
         const FlushToZero flush_denormals;
+        const HostCommit commit{link_};
         HostEventSink to_host(block.out, P::PARAMS);
         if (link_) link_->ui_to_host(to_host, engine_);
 
@@ -74,6 +75,7 @@ public:
     /// The parameter flush while active: the editor's waiting edits to the host and the engine,
     /// then every accepted input event to the engine and the editor.
     void flush(const clap::InputEvents& in, const clap::OutputEvents& out) noexcept {
+        const HostCommit commit{link_};
         HostEventSink to_host(out, P::PARAMS);
         if (link_) link_->ui_to_host(to_host, engine_);
         for (std::uint32_t i = 0; i < in.size(); ++i) apply(in.get(i));
@@ -86,13 +88,21 @@ public:
     const EngineType& engine() const noexcept { return engine_; }
 
 private:
+    // Sets the dirty bits of the host values a call staged when it ends, however it ends.
+    struct HostCommit {
+        std::optional<Link>& link;
+        ~HostCommit() {
+            if (link) link->end().commit_host();
+        }
+    };
+
     // One host event: an accepted parameter value goes to the engine and, with the link, to the
-    // editor through the host value words.
+    // editor through the host value words (their dirty bits at the end of the call).
     void apply(const clap::clap_event_header* event) noexcept {
         const auto change = param_value(event, shared_.ids, P::PARAMS);
         if (!change) return;
         engine_.set_param(change->first, change->second);
-        if (link_) link_->end().publish_host(change->first, change->second);
+        if (link_) link_->end().stage_host(change->first, change->second);
     }
 
     // Prepares the output channels in place, walking input and output channels side by side:
