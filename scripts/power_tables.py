@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes libs/qtz_free_dsp/src/power_tables.inc: the tables and polynomial coefficients of the
 single-precision power function (qtz_free_dsp/src/power.hpp), computed in 60-digit decimal
-arithmetic and rounded once to double.
+arithmetic and rounded once to double, and the near-minimax polynomials (Chebyshev fits by
+mpmath, checked on a dense grid after their coefficients are rounded to double).
 
 log2: a positive x is split as x = 2^k * z with z in [OFF, 2 OFF); the 128 intervals of
 z (equal steps of its bit pattern) each have a reciprocal invc of their centre, rounded to a
@@ -14,6 +15,8 @@ Run from the repository's root: python3 scripts/power_tables.py
 
 import decimal
 import struct
+
+import mpmath
 from decimal import Decimal
 from pathlib import Path
 
@@ -43,6 +46,21 @@ def hexd(v):
     return float(v).hex()
 
 
+def fit(f, reach, degree, error, bound):
+    """Coefficients, lowest first, of a near-minimax polynomial for f on [-reach, reach], rounded to
+    double; asserts that `error` stays below 2^bound on a grid of the interval."""
+    coefficients = [float(c) for c in mpmath.chebyfit(f, [-reach, reach], degree + 1)]
+    worst = 0
+    for i in range(4001):
+        x = -reach + 2 * reach * i / 4000
+        p = mpmath.mpf(0)
+        for c in coefficients:
+            p = p * x + c
+        worst = max(worst, error(x, p))
+    assert worst < mpmath.mpf(2) ** bound, (degree, float(mpmath.log(worst, 2)))
+    return coefficients[::-1]
+
+
 def main():
     invc, logc = [], []
     worst = D(0)
@@ -64,13 +82,17 @@ def main():
     assert struct.unpack("<f", struct.pack("<f", double_of(OFF)))[0] == double_of(OFF)
     exp2 = [float((D(j) / N * LN2).exp()) for j in range(N)]
 
-    # log2(1 + r) = r / ln 2 - r^2 / (2 ln 2) + ...; 2^f = 1 + f ln 2 + (f ln 2)^2 / 2 + ...
-    log_poly = [float(D((-1) ** (k + 1)) / (k * LN2)) for k in range(1, 7)]
-    fact = 1
-    exp_poly = []
-    for k in range(1, 6):
-        fact *= k
-        exp_poly.append(float(LN2**k / fact))
+    # log2(1 + r) ~ r * A(r) and 2^f - 1 ~ f * B(f) for |r|, |f| <= 2^-8, with A of degree 4
+    # (error below 2^-54) and B of degree 3 (relative error below 2^-52).
+    mpmath.mp.dps = 50
+    reach = mpmath.mpf(2) ** -8
+    a = lambda r: mpmath.log(1 + r) / r / mpmath.log(2) if r != 0 else 1 / mpmath.log(2)
+    b = lambda f: (mpmath.power(2, f) - 1) / f if f != 0 else mpmath.log(2)
+    log_poly = fit(a, reach, 4, lambda r, p: abs(p * r - a(r) * r), -54)
+    exp_poly = fit(b, reach, 3, lambda f, p: abs(p * f - b(f) * f) / mpmath.power(2, f), -52)
+
+    def pairs(a, b):
+        return "\n".join(f"    {{{hexd(x)}, {hexd(y)}}}," for x, y in zip(a, b))
 
     def rows(values):
         return "\n".join("    " + ", ".join(hexd(v) for v in values[i : i + 4]) + "," for i in range(0, len(values), 4))
@@ -81,15 +103,12 @@ def main():
 inline constexpr std::uint32_t LOG_OFF_FLOAT = {float_bits(double_of(OFF)):#x};  // {double_of(OFF)!r}
 inline constexpr int LOG_BITS = 7;  // 2^7 intervals
 
-inline constexpr double LOG_INVC[{N}] = {{
-{rows(invc)}
+// {{invc, logc}} of each interval, side by side: one load of a pair serves both.
+inline constexpr double LOG_TABLE[{N}][2] = {{
+{pairs(invc, logc)}
 }};
 
-inline constexpr double LOG_LOGC[{N}] = {{
-{rows(logc)}
-}};
-
-// log2(1 + r) ~ r * (A[0] + r * (A[1] + ... + r * A[5])) for |r| <= 2^-8.
+// log2(1 + r) ~ r * (A[0] + A[1] r + ... + A[4] r^4) for |r| <= 2^-8, error below 2^-54.
 inline constexpr double LOG_POLY[{len(log_poly)}] = {{{", ".join(hexd(v) for v in log_poly)}}};
 
 // 2^(j / 128).
@@ -97,7 +116,7 @@ inline constexpr double EXP2_TABLE[{N}] = {{
 {rows(exp2)}
 }};
 
-// 2^f - 1 ~ f * (B[0] + f * (B[1] + ... + f * B[4])) for |f| <= 2^-8.
+// 2^f - 1 ~ f * (B[0] + B[1] f + B[2] f^2 + B[3] f^3) for |f| <= 2^-8, relative error below 2^-52.
 inline constexpr double EXP2_POLY[{len(exp_poly)}] = {{{", ".join(hexd(v) for v in exp_poly)}}};
 """
     out = Path(__file__).resolve().parent.parent / "libs/qtz_free_dsp/src/power_tables.inc"

@@ -26,6 +26,11 @@ inline U as_bits(D v) { return std::bit_cast<U>(v); }
 inline D as_double(U v) { return std::bit_cast<D>(v); }
 template <class J>
 inline D lookup(const double* table, J index) { return table[index]; }
+template <class J>
+inline void lookup_pair(const double (*table)[2], J index, D& first, D& second) {
+    first = table[index][0];
+    second = table[index][1];
+}
 inline D at_least_d(D v, double lo) { return v > lo ? v : lo; }
 inline D at_most_d(D v, double hi) { return v < hi ? v : hi; }
 #include "power_core.inc"
