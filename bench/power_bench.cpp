@@ -7,8 +7,8 @@
 // BM_PowerEveryFloat/<y>: every float x in [2^-30, 1] (251,658,241 of them, about a minute each)
 // against the correctly rounded x^y (power_reference.hpp): counters floats, misrounded,
 // powf_misrounded (the C library on the same inputs), beyond_one_ulp (must be 0), near_midpoint
-// (inputs the reference settled in quad precision) and lanes_differ (the eight-lane form against
-// the one-lane form; must be 0). Run only these with --benchmark_filter=EveryFloat, or skip them
+// (inputs the reference settled in quad precision) and lanes_differ (the widest lane form here
+// against the one-lane form; must be 0). Run only these with --benchmark_filter=EveryFloat, or skip them
 // with --benchmark_filter=Speed.
 
 #include <benchmark/benchmark.h>
@@ -37,24 +37,24 @@ std::vector<float> values(std::size_t n) {
     return v;
 }
 
-enum class Form { One, Four, Eight };
+using qtz_free_dsp::detail::Lanes;
 
-void BM_PowerSpeed(benchmark::State& state, Form form) {
+// One lane (the per-sample formulas' form), or a lane form of the crush.
+void BM_PowerSpeed(benchmark::State& state, int lanes) {
     const std::vector<float> x = values(4096);
     std::vector<float> out(x.size()), ref(x.size());
-    if (form == Form::Eight && !qtz_free_dsp::detail::power_wide(x.data(), 0, Y, out.data())) {
-        state.SkipWithError("no eight-lane form here");
+    const Lanes form = lanes == 16 ? Lanes::Sixteen : lanes == 8 ? Lanes::Eight : Lanes::Four;
+    if (lanes > 1 && !qtz_free_dsp::detail::lanes_available(form)) {
+        state.SkipWithError("this lane form is not available here");
         return;
     }
     Clock::duration ours{}, powf{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        switch (form) {
-            case Form::One:
-                for (std::size_t i = 0; i < x.size(); ++i) out[i] = power(x[i], Y);
-                break;
-            case Form::Four: qtz_free_dsp::detail::power_narrow(x.data(), x.size(), Y, out.data()); break;
-            case Form::Eight: qtz_free_dsp::detail::power_wide(x.data(), x.size(), Y, out.data()); break;
+        if (lanes == 1) {
+            for (std::size_t i = 0; i < x.size(); ++i) out[i] = power(x[i], Y);
+        } else {
+            qtz_free_dsp::detail::power_in(form, x.data(), x.size(), Y, out.data());
         }
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
@@ -74,13 +74,15 @@ void BM_PowerEveryFloat(benchmark::State& state, float y) {
     const auto first = std::bit_cast<std::uint32_t>(0x1p-30f), last = std::bit_cast<std::uint32_t>(1.0f);
     constexpr std::uint32_t CHUNK = 4096;
     std::vector<float> x(CHUNK), lanes(CHUNK);
-    const bool wide = qtz_free_dsp::detail::power_wide(x.data(), 0, y, lanes.data());
+    const Lanes widest = qtz_free_dsp::detail::lanes_available(Lanes::Sixteen) ? Lanes::Sixteen
+                         : qtz_free_dsp::detail::lanes_available(Lanes::Eight)  ? Lanes::Eight
+                                                                               : Lanes::Four;
     double floats = 0, misrounded = 0, powf_misrounded = 0, beyond = 0, near = 0, lanes_differ = 0;
     for (auto _ : state) {
         for (std::uint32_t start = first; start <= last; start += CHUNK) {
             const std::uint32_t n = std::min<std::uint32_t>(CHUNK, last - start + 1);
             for (std::uint32_t i = 0; i < n; ++i) x[i] = std::bit_cast<float>(start + i);
-            if (wide) qtz_free_dsp::detail::power_wide(x.data(), n, y, lanes.data());
+            qtz_free_dsp::detail::power_in(widest, x.data(), n, y, lanes.data());
             for (std::uint32_t i = 0; i < n; ++i) {
                 bool close = false;
                 const float want = power_reference::correctly_rounded(x[i], y, &close);
@@ -91,7 +93,7 @@ void BM_PowerEveryFloat(benchmark::State& state, float y) {
                 misrounded += apart != 0;
                 beyond += apart > 1;
                 powf_misrounded += std::pow(x[i], y) != want;
-                lanes_differ += wide && std::bit_cast<std::uint32_t>(lanes[i]) != std::bit_cast<std::uint32_t>(got);
+                lanes_differ += std::bit_cast<std::uint32_t>(lanes[i]) != std::bit_cast<std::uint32_t>(got);
             }
         }
     }
@@ -105,9 +107,10 @@ void BM_PowerEveryFloat(benchmark::State& state, float y) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_PowerSpeed, one_lane, Form::One)->UseManualTime();
-BENCHMARK_CAPTURE(BM_PowerSpeed, four_lanes, Form::Four)->UseManualTime();
-BENCHMARK_CAPTURE(BM_PowerSpeed, eight_lanes, Form::Eight)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PowerSpeed, one_lane, 1)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PowerSpeed, four_lanes, 4)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PowerSpeed, eight_lanes, 8)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PowerSpeed, sixteen_lanes, 16)->UseManualTime();
 // Both warps at Gamma 0.35, the limits of γ and their squares' exponents, and a whole exponent,
 // whose exact results can sit on midpoints.
 BENCHMARK_CAPTURE(BM_PowerEveryFloat, inverse_gamma_0_35, 0.44668359f)->Iterations(1)->Unit(benchmark::kSecond);

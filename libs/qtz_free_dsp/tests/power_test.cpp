@@ -107,36 +107,35 @@ TEST(Power, SquaresExactlyAndTakesSubnormalsAsTheyAre) {
 }
 
 TEST(Power, LaneFormsGiveTheOneLaneBitsForEveryKindOfInput) {
-    using qtz_free_dsp::detail::power_narrow;
-    using qtz_free_dsp::detail::power_wide;
+    using qtz_free_dsp::detail::Lanes;
     std::mt19937 rng(7);
     const float specials[] = {0.0f, -0.0f, TINY, -TINY, 1e-40f, LEAST_NORMAL, 1.0f, -1.0f, 0.5f, MOST, INF, -INF, NaN, -NaN};
     const float ys[] = {0.44668359f, 2.2387211f, 0.1f, 10.0f, 0.5f, -1.5f, 1.0f, 2.0f, 0.0f, 3.0f, INF, -INF, NaN, 1e-30f};
-    std::vector<float> x, narrow, wide;
-    const bool has_wide = power_wide(nullptr, 0, 1.0f, nullptr);
-    for (const unsigned mode : {0u, 0x8040u}) {
-        const Mxcsr control(mode);
-        for (int round = 0; round < 400; ++round) {
-            const std::size_t n = 1 + rng() % 70;  // whole pairs of lane groups, single groups and a tail
-            x.resize(n);
-            for (float& v : x) {
-                const unsigned pick = rng() % 4;
-                v = pick == 0   ? specials[rng() % std::size(specials)]
-                    : pick == 1 ? std::bit_cast<float>(static_cast<std::uint32_t>(rng()))
-                                : std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
-            }
-            const float y = ys[round % std::size(ys)];
-            narrow.assign(n, -7.0f);
-            wide.assign(n, -7.0f);
-            power_narrow(x.data(), n, y, narrow.data());
-            if (has_wide) power_wide(x.data(), n, y, wide.data());
-            for (std::size_t i = 0; i < n; ++i) {
-                const float want = power(x[i], y);
-                ASSERT_TRUE(same(want, narrow[i])) << "four lanes, " << x[i] << " ^ " << y << " mode " << mode;
-                if (has_wide) {
-                    ASSERT_TRUE(same(want, wide[i])) << "eight lanes, " << x[i] << " ^ " << y << " mode " << mode;
+    std::vector<float> x, lanes;
+    int forms_run = 0;
+    for (const Lanes form : {Lanes::Four, Lanes::Eight, Lanes::Sixteen}) {
+        if (!qtz_free_dsp::detail::lanes_available(form)) continue;
+        ++forms_run;
+        for (const unsigned mode : {0u, 0x8040u}) {
+            const Mxcsr control(mode);
+            for (int round = 0; round < 400; ++round) {
+                const std::size_t n = 1 + rng() % 70;  // whole runs of lane groups, single groups and a tail
+                x.resize(n);
+                for (float& v : x) {
+                    const unsigned pick = rng() % 4;
+                    v = pick == 0   ? specials[rng() % std::size(specials)]
+                        : pick == 1 ? std::bit_cast<float>(static_cast<std::uint32_t>(rng()))
+                                    : std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+                }
+                const float y = ys[round % std::size(ys)];
+                lanes.assign(n, -7.0f);
+                ASSERT_TRUE(qtz_free_dsp::detail::power_in(form, x.data(), n, y, lanes.data()));
+                for (std::size_t i = 0; i < n; ++i) {
+                    ASSERT_TRUE(same(power(x[i], y), lanes[i]))
+                        << "form " << static_cast<int>(form) << ", " << x[i] << " ^ " << y << ", control " << mode;
                 }
             }
         }
     }
+    RecordProperty("forms", forms_run);
 }
