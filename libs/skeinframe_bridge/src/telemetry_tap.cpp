@@ -37,39 +37,80 @@ void store_words(Word* to, const float* from, std::size_t n) noexcept {
 /// Float bits of |v|; non-negative floats order like their bit patterns.
 std::uint32_t magnitude_bits(float v) noexcept { return std::bit_cast<std::uint32_t>(std::fabs(v)); }
 
-typedef float Lanes __attribute__((vector_size(16)));
-typedef std::int32_t Mask __attribute__((vector_size(16)));
+// Eight lanes: ymm registers where the processor has AVX2 (the clone below), two xmm registers
+// each where it has not.
+typedef float Lanes __attribute__((vector_size(32)));
+typedef std::int32_t Mask __attribute__((vector_size(32)));
+constexpr std::size_t L = sizeof(Lanes) / sizeof(float);
 
 // The larger of a magnitude and a running peak; a NaN compares false and leaves the peak.
-template <class T>
-[[gnu::always_inline]] inline T larger(T magnitude, T peak) noexcept {
-    return magnitude > peak ? magnitude : peak;
-}
-
-// The largest magnitude among n samples, NaNs passed over; 0 when there is none.
-float largest_magnitude(const float* x, std::size_t n) noexcept {
-    constexpr Mask ABS = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    constexpr std::size_t L = sizeof(Lanes) / sizeof(float);
-    Lanes m[4] = {};
-    const auto take = [&](Lanes& peak, std::size_t at) {
-        Lanes v;
-        std::memcpy(&v, x + at, sizeof v);
-        peak = larger((Lanes)((Mask)v & ABS), peak);
-    };
-    std::size_t i = 0;
-    for (; i + 4 * L <= n; i += 4 * L) {
-        for (std::size_t k = 0; k < 4; ++k) take(m[k], i + k * L);
-    }
-    for (; i + L <= n; i += L) take(m[0], i);
-    const Lanes all = larger(larger(m[0], m[1]), larger(m[2], m[3]));
-    float peak = 0.0f;
-    for (std::size_t k = 0; k < L; ++k) peak = larger(all[k], peak);
-    for (; i < n; ++i) peak = larger(std::fabs(x[i]), peak);
-    return peak;
-}
+inline float larger(float magnitude, float peak) noexcept { return magnitude > peak ? magnitude : peak; }
 
 // Frames of the scope whose means are made in one go before their words are stored.
 constexpr std::size_t SCOPE_CHUNK = 64;
+
+// One pass over a block's frames: the largest magnitude of each of its (one or two) channels,
+// NaNs passed over and 0 when there is none, into `peaks`; and the means (the sum from -0, times
+// `scale`) of the frames from `skip` on, one word store each into the ring from `position` on.
+[[gnu::target_clones("avx2", "default")]] void scan(const float* const* channels, std::size_t count,
+                                                   std::size_t frames, std::size_t skip, float scale, Word* ring,
+                                                   std::uint32_t position, float* peaks) noexcept {
+    constexpr Mask ABS = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff,
+                          0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    const float* const a = channels[0];
+    const float* const b = count == 2 ? channels[1] : channels[0];
+    // The lanes are handled in place, never passed to a function: without AVX a function taking
+    // them would have another calling convention than with it.
+    Lanes peak_a{}, peak_b{}, va, vb;
+    std::size_t i = 0;
+    // Frames older than the ring's length count for the peaks only.
+    for (; i + L <= skip; i += L) {
+        std::memcpy(&va, a + i, sizeof va);
+        std::memcpy(&vb, b + i, sizeof vb);
+        va = (Lanes)((Mask)va & ABS);
+        vb = (Lanes)((Mask)vb & ABS);
+        peak_a = va > peak_a ? va : peak_a;  // a NaN compares false and leaves the peak
+        peak_b = vb > peak_b ? vb : peak_b;
+    }
+    float tail_a = 0.0f, tail_b = 0.0f;
+    for (; i < skip; ++i) {
+        tail_a = larger(std::fabs(a[i]), tail_a);
+        tail_b = larger(std::fabs(b[i]), tail_b);
+    }
+    while (i < frames) {
+        const std::size_t n = std::min(SCOPE_CHUNK, frames - i);
+        float mean[SCOPE_CHUNK];
+        std::size_t k = 0;
+        for (; k + L <= n; k += L) {
+            std::memcpy(&va, a + i + k, sizeof va);
+            std::memcpy(&vb, b + i + k, sizeof vb);
+            Lanes m = count == 2 ? ((-0.0f + va) + vb) * scale : (-0.0f + va) * scale;
+            std::memcpy(mean + k, &m, sizeof m);
+            va = (Lanes)((Mask)va & ABS);
+            vb = (Lanes)((Mask)vb & ABS);
+            peak_a = va > peak_a ? va : peak_a;
+            peak_b = vb > peak_b ? vb : peak_b;
+        }
+        for (; k < n; ++k) {
+            const float va = a[i + k], vb = b[i + k];
+            tail_a = larger(std::fabs(va), tail_a);
+            tail_b = larger(std::fabs(vb), tail_b);
+            mean[k] = (count == 2 ? (-0.0f + va) + vb : -0.0f + va) * scale;
+        }
+        const std::size_t at = position % B::SCOPE_LEN;
+        const std::size_t run = std::min(n, B::SCOPE_LEN - at);  // up to the ring's end, then from its start
+        store_words(ring + at, mean, run);
+        store_words(ring, mean + run, n - run);
+        position += static_cast<std::uint32_t>(n);
+        i += n;
+    }
+    for (std::size_t k = 0; k < L; ++k) {
+        tail_a = larger(peak_a[k], tail_a);
+        tail_b = larger(peak_b[k], tail_b);
+    }
+    peaks[0] = tail_a;
+    peaks[1] = tail_b;
+}
 
 }  // namespace
 
@@ -117,33 +158,15 @@ void TelemetryTap::write_block(std::span<const std::span<float>> channels) noexc
 
 void TelemetryTap::write_channels(const float* const* channels, std::size_t count, std::size_t frames) noexcept {
     if (count == 0) return;
-    const float scale = 1.0f / static_cast<float>(count);
     // Samples older than the ring's length would be overwritten within this block: skip them.
     const std::size_t skip = frames > B::SCOPE_LEN ? frames - B::SCOPE_LEN : 0;
-    std::uint32_t position = counter_ + static_cast<std::uint32_t>(skip);
-    Word* const ring = block_.data() + B::SCOPE;
-    for (std::size_t i = skip; i < frames; i += SCOPE_CHUNK) {
-        // The means in lanes (the sum from -0, times 1/count), then one word store each.
-        const std::size_t n = std::min(SCOPE_CHUNK, frames - i);
-        float mean[SCOPE_CHUNK];
-        const float* first = channels[0] + i;
-        if (count == 2) {
-            const float* second = channels[1] + i;
-            for (std::size_t k = 0; k < n; ++k) mean[k] = ((-0.0f + first[k]) + second[k]) * scale;
-        } else {
-            for (std::size_t k = 0; k < n; ++k) mean[k] = (-0.0f + first[k]) * scale;
-        }
-        const std::size_t at = position % B::SCOPE_LEN;
-        const std::size_t run = std::min(n, B::SCOPE_LEN - at);  // up to the ring's end, then from its start
-        store_words(ring + at, mean, run);
-        store_words(ring, mean + run, n - run);
-        position += static_cast<std::uint32_t>(n);
-    }
+    float peaks[2];
+    scan(channels, count, frames, skip, 1.0f / static_cast<float>(count), block_.data() + B::SCOPE,
+         counter_ + static_cast<std::uint32_t>(skip), peaks);
     counter_ += static_cast<std::uint32_t>(frames);
     put(block_[B::SCOPE_COUNTER], counter_);
     if (frames > 0) {
-        for (std::size_t c = 0; c < count; ++c)
-            raise(block_[B::PEAKS + c], std::bit_cast<std::uint32_t>(largest_magnitude(channels[c], frames)));
+        for (std::size_t c = 0; c < count; ++c) raise(block_[B::PEAKS + c], std::bit_cast<std::uint32_t>(peaks[c]));
     }
     put(block_[B::CHANNELS], static_cast<std::uint32_t>(count));
 }
