@@ -2,6 +2,7 @@
 // Numeric conventions used everywhere: NaN-ignoring min/max, saturating float-to-integer
 // conversion (NaN gives 0), and the two rounding rules.
 
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -22,14 +23,18 @@ inline double max_nan(double a, double b) noexcept { return std::fmax(a, b); }
 inline float round_half_away(float v) noexcept {
     if (!(std::fabs(v) < 0x1p23f)) return v;  // whole already, or NaN or infinite
     const float whole = static_cast<float>(static_cast<std::int32_t>(v));  // toward zero, exact
-    const float r = std::fabs(v - whole) >= 0.5f ? whole + std::copysign(1.0f, v) : whole;
-    return std::copysign(r, v);  // -0.3 gives -0
+    const float r = std::fabs(v - whole) >= 0.5f ? whole + (v < 0.0f ? -1.0f : 1.0f) : whole;
+    // The sign of v, for a zero result too (-0.3 gives -0); in integer bits, as copysign may go
+    // through memory.
+    const auto sign = std::bit_cast<std::uint32_t>(v) & 0x80000000u;
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(r) & 0x7fffffffu) | sign);
 }
 inline double round_half_away(double v) noexcept {
     if (!(std::fabs(v) < 0x1p52)) return v;
     const double whole = static_cast<double>(static_cast<std::int64_t>(v));
-    const double r = std::fabs(v - whole) >= 0.5 ? whole + std::copysign(1.0, v) : whole;
-    return std::copysign(r, v);
+    const double r = std::fabs(v - whole) >= 0.5 ? whole + (v < 0.0 ? -1.0 : 1.0) : whole;
+    const auto sign = std::bit_cast<std::uint64_t>(v) & 0x8000000000000000u;
+    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(r) & 0x7fffffffffffffffu) | sign);
 }
 /// Rounds to the nearest whole number, halves to even.
 inline float round_half_even(float v) noexcept { return std::nearbyint(v); }
