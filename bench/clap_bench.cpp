@@ -31,32 +31,17 @@ using Clock = std::chrono::steady_clock;
 using bench::SAMPLE_RATE;
 
 constexpr std::size_t SECOND = 48000;
-// Frames per timed burst: the plug-in runs this many, then the floor runs the same blocks.
+// Frames per timed burst: the plug-in renders this many, then the floor as many of its own.
 constexpr std::size_t BURST_FRAMES = 8192;
 
 host::Source floor_plugin() { return {FLOOR_CLAP_PATH, "bench.floor.gain"}; }
 
 host::clap_id id_of(skeinframe::ParamIndex index) { return tallowin::PARAMS[index].id; }
 
-// A triangle from 0 to 1 over `period` control blocks.
-double tri(std::size_t tick, std::size_t period) {
-    const double phase = static_cast<double>(tick % period) / static_cast<double>(period);
-    return phase < 0.5 ? phase * 2.0 : 2.0 - phase * 2.0;
-}
-
 // Adds the Automated case's ten changes for control block `tick`, stamped at `time`.
 void automate(host::InputList& list, std::uint32_t time, std::size_t tick) {
-    using namespace tallowin::param;
-    list.value(time, id_of(GAIN), 20.0 * tri(tick, 97))
-        .value(time, id_of(AUTO_GAIN), static_cast<double>((tick / 8) % 2))
-        .value(time, id_of(GAMMA), 2.0 * tri(tick, 131) - 1.0)
-        .value(time, id_of(BIT_DEPTH), 1.0 + 15.0 * tri(tick, 173))
-        .value(time, id_of(SMOOTHING), 100.0 * tri(tick, 59))
-        .value(time, id_of(CRUSH_MODE), static_cast<double>((tick / 16) % 2))
-        .value(time, id_of(MIX), 100.0 * tri(tick, 43))
-        .value(time, id_of(STEREO), static_cast<double>((tick / 5) % 3))
-        .value(time, id_of(DECAY), 1.0 + 4999.0 * tri(tick, 211))
-        .value(time, id_of(DETECT), static_cast<double>((tick / 3) % 2));
+    const auto values = bench::automation(tick);
+    for (skeinframe::ParamIndex i = 0; i < values.size(); ++i) list.value(time, id_of(i), values[i]);
 }
 
 enum class Case { Floor, Default, Gamma, GammaSmoothingAuto, Automated };

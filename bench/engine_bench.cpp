@@ -145,15 +145,9 @@ void BM_EngineAutoGain(benchmark::State& state) {
     run_steady(state, engine_with({{AUTO_GAIN, 1.0f}, {GAMMA, 0.35f}, {SMOOTHING, 40.0f}, {BIT_DEPTH, 5.5f}}));
 }
 
-// A triangle from 0 to 1 over `period` control blocks.
-float tri(std::size_t tick, std::size_t period) {
-    const float phase = static_cast<float>(tick % period) / static_cast<float>(period);
-    return phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f;
-}
-
 // All ten parameters take a new value before every 32-sample control block.
 void BM_EngineAutomated(benchmark::State& state) {
-    using namespace tallowin::param;
+    using skeinframe::ParamIndex;
     FlushDenormals ftz;
     Audio audio;
     tallowin::TallowinEngine engine = engine_with({});
@@ -162,16 +156,8 @@ void BM_EngineAutomated(benchmark::State& state) {
     for (auto _ : state) {
         timing.burst(audio, [&](Window& w) {
             for (std::size_t k = 0; k < HOST_BLOCK; k += 32, ++tick) {
-                engine.set_param(GAIN, 20.0f * tri(tick, 97));
-                engine.set_param(AUTO_GAIN, static_cast<float>((tick / 8) % 2));
-                engine.set_param(GAMMA, 2.0f * tri(tick, 131) - 1.0f);
-                engine.set_param(BIT_DEPTH, 1.0f + 15.0f * tri(tick, 173));
-                engine.set_param(SMOOTHING, 100.0f * tri(tick, 59));
-                engine.set_param(CRUSH_MODE, static_cast<float>((tick / 16) % 2));
-                engine.set_param(MIX, 100.0f * tri(tick, 43));
-                engine.set_param(STEREO, static_cast<float>((tick / 5) % 3));
-                engine.set_param(DECAY, 1.0f + 4999.0f * tri(tick, 211));
-                engine.set_param(DETECT, static_cast<float>((tick / 3) % 2));
+                const auto values = bench::automation(tick);
+                for (ParamIndex i = 0; i < values.size(); ++i) engine.set_param(i, static_cast<float>(values[i]));
                 const std::array<std::span<float>, 2> part{w[0].subspan(k, 32), w[1].subspan(k, 32)};
                 engine.process(part);
             }
