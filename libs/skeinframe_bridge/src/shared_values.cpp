@@ -61,8 +61,13 @@ std::uint64_t Shared::reseed_mark() const noexcept { return reseed_mark_.load(st
 
 bool Shared::reseed_raised() const noexcept { return reseed_.load(std::memory_order_acquire) != 0; }
 
-bool Shared::take_reseed() noexcept { return reseed_.exchange(0, std::memory_order_acq_rel) != 0; }
+// A plain load first: the flags are raised rarely, and every block asks.
+bool Shared::take_reseed() noexcept {
+    return reseed_.load(std::memory_order_acquire) != 0 && reseed_.exchange(0, std::memory_order_acq_rel) != 0;
+}
 
-bool Shared::take_resync() noexcept { return resync_.exchange(0, std::memory_order_acq_rel) != 0; }
+bool Shared::take_resync() noexcept {
+    return resync_.load(std::memory_order_acquire) != 0 && resync_.exchange(0, std::memory_order_acq_rel) != 0;
+}
 
 }  // namespace skeinframe::native
