@@ -37,7 +37,7 @@ void store_words(Word* to, const float* from, std::size_t n) noexcept {
 /// Float bits of |v|; non-negative floats order like their bit patterns.
 std::uint32_t magnitude_bits(float v) noexcept { return std::bit_cast<std::uint32_t>(std::fabs(v)); }
 
-// Eight lanes: ymm registers where the processor has AVX2 (the clone below), two xmm registers
+// Eight lanes: ymm registers where the processor has AVX2 (scan_avx2 below), two xmm registers
 // each where it has not.
 typedef float Lanes __attribute__((vector_size(32)));
 typedef std::int32_t Mask __attribute__((vector_size(32)));
@@ -52,9 +52,9 @@ constexpr std::size_t SCOPE_CHUNK = 64;
 // One pass over a block's frames: the largest magnitude of each of its (one or two) channels,
 // NaNs passed over and 0 when there is none, into `peaks`; and the means (the sum from -0, times
 // `scale`) of the frames from `skip` on, one word store each into the ring from `position` on.
-[[gnu::target_clones("avx2", "default")]] void scan(const float* const* channels, std::size_t count,
-                                                   std::size_t frames, std::size_t skip, float scale, Word* ring,
-                                                   std::uint32_t position, float* peaks) noexcept {
+[[gnu::always_inline]] inline void scan_lanes(const float* const* channels, std::size_t count, std::size_t frames,
+                                              std::size_t skip, float scale, Word* ring, std::uint32_t position,
+                                              float* peaks) noexcept {
     constexpr Mask ABS = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff,
                           0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
     const float* const a = channels[0];
@@ -110,6 +110,30 @@ constexpr std::size_t SCOPE_CHUNK = 64;
     }
     peaks[0] = tail_a;
     peaks[1] = tail_b;
+}
+
+// The same compiled for AVX2, chosen by a flag read once (an ifunc would run before a
+// sanitizer's runtime is up).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+void scan_avx2(const float* const* channels, std::size_t count, std::size_t frames, std::size_t skip, float scale,
+               Word* ring, std::uint32_t position, float* peaks) noexcept {
+    scan_lanes(channels, count, frames, skip, scale, ring, position, peaks);
+}
+#pragma GCC pop_options
+
+const bool AVX2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+void scan(const float* const* channels, std::size_t count, std::size_t frames, std::size_t skip, float scale,
+          Word* ring, std::uint32_t position, float* peaks) noexcept {
+    if (AVX2) {
+        scan_avx2(channels, count, frames, skip, scale, ring, position, peaks);
+    } else {
+        scan_lanes(channels, count, frames, skip, scale, ring, position, peaks);
+    }
 }
 
 }  // namespace
