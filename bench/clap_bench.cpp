@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ratio.hpp"
 #include "tallowin/params.hpp"
 #include "test_host.hpp"
 #include "test_signal.hpp"
@@ -160,13 +161,8 @@ void run(benchmark::State& state, Case c, std::uint32_t frames) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         timed.out.events.clear();
     }
-    const double total_frames = static_cast<double>(state.iterations() * burst * frames);
-    const double timed_ns = std::chrono::duration<double, std::nano>(timed_total).count();
-    const double floor_ns = std::chrono::duration<double, std::nano>(floor_total).count();
-    state.counters["ns_per_frame"] = timed_ns / total_frames;
-    state.counters["floor_ns_per_frame"] = floor_ns / total_frames;
-    state.counters["x_floor"] = timed_ns / floor_ns;
-    state.SetItemsProcessed(static_cast<std::int64_t>(total_frames));
+    bench::report_ratio(state, static_cast<double>(state.iterations() * burst * frames), timed_total, floor_total,
+                        "floor");
 }
 
 }  // namespace

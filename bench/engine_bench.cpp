@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "ratio.hpp"
 #include "tallowin/engine.hpp"
 #include "tallowin/params.hpp"
 #include "test_signal.hpp"
@@ -89,13 +90,8 @@ public:
         state_.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     ~Timing() {
-        const double frames = static_cast<double>(state_.iterations() * BURST * HOST_BLOCK);
-        const double engine_ns = std::chrono::duration<double, std::nano>(engine_).count();
-        const double gain_ns = std::chrono::duration<double, std::nano>(gain_total_).count();
-        state_.counters["ns_per_frame"] = engine_ns / frames;
-        state_.counters["gain_loop_ns_per_frame"] = gain_ns / frames;
-        state_.counters["x_gain_loop"] = engine_ns / gain_ns;
-        state_.SetItemsProcessed(static_cast<std::int64_t>(frames));
+        bench::report_ratio(state_, static_cast<double>(state_.iterations() * BURST * HOST_BLOCK), engine_,
+                            gain_total_, "gain_loop");
     }
 
 private:
