@@ -114,13 +114,11 @@ constexpr std::size_t SCOPE_CHUNK = 64;
 
 // The same compiled for AVX2, chosen by a flag read once (an ifunc would run before a
 // sanitizer's runtime is up).
-#pragma GCC push_options
-#pragma GCC target("avx2")
-void scan_avx2(const float* const* channels, std::size_t count, std::size_t frames, std::size_t skip, float scale,
-               Word* ring, std::uint32_t position, float* peaks) noexcept {
+[[gnu::target("avx2")]] void scan_avx2(const float* const* channels, std::size_t count, std::size_t frames,
+                                       std::size_t skip, float scale, Word* ring, std::uint32_t position,
+                                       float* peaks) noexcept {
     scan_lanes(channels, count, frames, skip, scale, ring, position, peaks);
 }
-#pragma GCC pop_options
 
 const bool AVX2 = [] {
     __builtin_cpu_init();
@@ -157,7 +155,6 @@ void MeterSink::operator()(std::uint32_t slot, std::pair<float, float> pair) con
 
 TelemetryTap::TelemetryTap(std::shared_ptr<AtomicWords> words, std::size_t base, std::size_t frame) noexcept
     : words_(std::move(words)),
-      base_(base),
       block_(words_->range(base, B::words(frame))),
       counter_(words_->load(base + B::SCOPE_COUNTER)),
       frame_(frame),

@@ -63,7 +63,6 @@ private:
     void write_channels(const float* const* channels, std::size_t count, std::size_t frames) noexcept;
 
     std::shared_ptr<AtomicWords> words_;
-    std::size_t base_;
     std::span<std::atomic<std::uint32_t>> block_;  // the block's words inside words_, written inline
     std::uint32_t counter_;
     std::size_t frame_;
