@@ -11,7 +11,9 @@ rm -rf build/test build/tsan build/asan build/fuzz
 # A virtual display for the tests that open windows.
 if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
   display=":$((90 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: without it the server starts over whenever its last client leaves, which every
+  # display test does.
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
   export DISPLAY="$display"

@@ -1,5 +1,5 @@
 // What a host pays for Tallowin: the built Tallowin.clap loaded through `clap_entry` by the
-// end-to-end tests' host and timed rendering 2^22 stereo frames at 48 kHz in blocks of 512 and
+// CLAP test kit and timed rendering 2^22 stereo frames at 48 kHz in blocks of 512 and
 // 64 frames, beside Floor.clap (a stereo gain, the least a CLAP effect does) timed through the
 // same host code on a stream of its own, in alternating bursts of the same run.
 //
@@ -21,28 +21,38 @@
 #include <string>
 #include <vector>
 
+#include "platform_clap_testing/event_lists.hpp"
+#include "platform_clap_testing/loaded_plugin.hpp"
+#include "platform_clap_testing/test_host.hpp"
 #include "ratio.hpp"
 #include "tallowin/params.hpp"
-#include "test_host.hpp"
 #include "test_signal.hpp"
 
 namespace {
 
+namespace kit = skeinframe::clap::testing;
 using Clock = std::chrono::steady_clock;
 using bench::SAMPLE_RATE;
+using skeinframe::clap::clap_id;
 
 constexpr std::size_t SECOND = 48000;
 // Frames per timed burst: the plug-in renders this many, then the floor as many of its own.
 constexpr std::size_t BURST_FRAMES = 8192;
 
-host::Source floor_plugin() { return {FLOOR_CLAP_PATH, "bench.floor.gain"}; }
+// Where an instance comes from: a CLAP library and a plug-in id in it.
+struct Source {
+    const char* path;
+    const char* id;
+};
+constexpr Source FLOOR{FLOOR_CLAP_PATH, "bench.floor.gain"};
+constexpr Source TALLOWIN{TALLOWIN_CLAP_PATH, "labs.ostrel.tallowin"};
 
-host::clap_id id_of(skeinframe::ParamIndex index) { return tallowin::PARAMS[index].id; }
+clap_id id_of(std::size_t position) { return skeinframe::id_value(tallowin::PARAMS[position].id); }
 
 // Adds the Automated case's ten changes for control block `tick`, stamped at `time`.
-void automate(host::InputList& list, std::uint32_t time, std::size_t tick) {
+void automate(kit::InputList& list, std::uint32_t time, std::size_t tick) {
     const auto values = bench::automation(tick);
-    for (skeinframe::ParamIndex i = 0; i < values.size(); ++i) list.value(time, id_of(i), values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) list.value(time, id_of(i), values[i]);
 }
 
 enum class Case { Floor, Default, Gamma, GammaSmoothingAuto, Automated };
@@ -87,12 +97,12 @@ private:
 // A render in host blocks: one block whose channel pointers walk along the render's buffers.
 struct Stream {
     Render& render;
-    host::StereoBlock block;
+    kit::StereoBlock block;
 
     Stream(int which, std::uint32_t frames) : render(Render::of(which)), block(frames, false) {}
     std::size_t blocks() const { return Render::FRAMES / block.frames; }
     // Block b of the render.
-    host::StereoBlock& at(std::size_t b) {
+    kit::StereoBlock& at(std::size_t b) {
         for (int c = 0; c < 2; ++c) {
             block.in_ptrs[c] = render.in[c].data() + b * block.frames;
             block.out_ptrs[c] = render.out[c].data() + b * block.frames;
@@ -103,42 +113,42 @@ struct Stream {
 
 // A second's worth of each block's events, used round and round.
 struct Events {
-    std::vector<std::unique_ptr<host::InputList>> lists;
+    std::vector<std::unique_ptr<kit::InputList>> lists;
 
     Events(std::uint32_t frames, bool automated) {
         std::size_t tick = 0;
         for (std::size_t at = 0; at + frames <= SECOND; at += frames) {
-            auto list = std::make_unique<host::InputList>();
+            auto list = std::make_unique<kit::InputList>();
             if (automated) {
                 for (std::uint32_t t = 0; t < frames; t += 32) automate(*list, t, tick++);
             }
             lists.push_back(std::move(list));
         }
     }
-    const host::InputList& of(std::size_t b) const { return *lists[b % lists.size()]; }
+    const kit::InputList& of(std::size_t b) const { return *lists[b % lists.size()]; }
 };
 
 // An active instance of one plug-in.
 struct Instance {
-    Instance(host::TestHost& h, host::Source from) : plugin(h, from) {
+    Instance(kit::TestHost& h, Source from) : plugin(h, kit::load_entry(from.path), from.path, from.id) {
         if (!plugin.activate(SAMPLE_RATE)) std::abort();
     }
-    host::Plugin plugin;
-    host::OutputList out;
+    kit::LoadedPlugin plugin;
+    kit::OutputList out;
 };
 
 void run(benchmark::State& state, Case c, std::uint32_t frames) {
-    host::TestHost h;
-    Instance timed(h, c == Case::Floor ? floor_plugin() : host::tallowin());
-    Instance floor(h, floor_plugin());
+    kit::TestHost h;
+    Instance timed(h, c == Case::Floor ? FLOOR : TALLOWIN);
+    Instance floor(h, FLOOR);
     // Each plug-in renders its own stream, so neither finds the other's audio in the caches.
     Stream timed_audio(0, frames), floor_audio(1, frames);
     const Events events(frames, c == Case::Automated);
-    const host::InputList no_events;
+    const kit::InputList no_events;
 
     // The settings go in with the first block; a second of audio then lets the smoothing settle.
-    host::InputList first;
-    for (const Setting& s : settings_of(c)) first.value(0, id_of(s.index), s.value);
+    kit::InputList first;
+    for (const Setting& s : settings_of(c)) first.value(0, id_of(skeinframe::index_of(s.index)), s.value);
     timed.plugin.process(timed_audio.at(0), first, timed.out);
     const std::size_t settle = SECOND / frames;
     for (std::size_t b = 1; b < settle; ++b) timed.plugin.process(timed_audio.at(b), events.of(b), timed.out);

@@ -117,8 +117,8 @@ void BM_GainLoop(benchmark::State& state) {
 // Sets every parameter of PARAMS to its default, then the given overrides.
 tallowin::TallowinEngine engine_with(std::initializer_list<std::pair<skeinframe::ParamIndex, float>> overrides) {
     tallowin::TallowinEngine engine(SAMPLE_RATE);
-    for (skeinframe::ParamIndex i = 0; i < tallowin::param::COUNT; ++i) {
-        engine.set_param(i, tallowin::PARAMS[i].default_value);
+    for (std::size_t i = 0; i < tallowin::param::COUNT; ++i) {
+        engine.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
     }
     for (const auto& [index, value] : overrides) engine.set_param(index, value);
     engine.reset();
@@ -143,7 +143,6 @@ void BM_EngineAutoGain(benchmark::State& state) {
 
 // All ten parameters take a new value before every 32-sample control block.
 void BM_EngineAutomated(benchmark::State& state) {
-    using skeinframe::ParamIndex;
     FlushDenormals ftz;
     Audio audio;
     tallowin::TallowinEngine engine = engine_with({});
@@ -153,7 +152,9 @@ void BM_EngineAutomated(benchmark::State& state) {
         timing.burst(audio, [&](Window& w) {
             for (std::size_t k = 0; k < HOST_BLOCK; k += 32, ++tick) {
                 const auto values = bench::automation(tick);
-                for (ParamIndex i = 0; i < values.size(); ++i) engine.set_param(i, static_cast<float>(values[i]));
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    engine.set_param(skeinframe::param_index(i), static_cast<float>(values[i]));
+                }
                 const std::array<std::span<float>, 2> part{w[0].subspan(k, 32), w[1].subspan(k, 32)};
                 engine.process(part);
             }

@@ -27,22 +27,23 @@ inline float test_signal(std::size_t i, bool right) {
 /// changes of all ten.
 inline std::array<double, tallowin::param::COUNT> automation(std::size_t tick) {
     using namespace tallowin::param;
+    using skeinframe::index_of;
     // A triangle from 0 to 1 over `period` control blocks.
     const auto tri = [tick](std::size_t period) {
         const double phase = static_cast<double>(tick % period) / static_cast<double>(period);
         return phase < 0.5 ? phase * 2.0 : 2.0 - phase * 2.0;
     };
     std::array<double, COUNT> v{};
-    v[GAIN] = 20.0 * tri(97);
-    v[AUTO_GAIN] = static_cast<double>((tick / 8) % 2);
-    v[GAMMA] = 2.0 * tri(131) - 1.0;
-    v[BIT_DEPTH] = 1.0 + 15.0 * tri(173);
-    v[SMOOTHING] = 100.0 * tri(59);
-    v[CRUSH_MODE] = static_cast<double>((tick / 16) % 2);
-    v[MIX] = 100.0 * tri(43);
-    v[STEREO] = static_cast<double>((tick / 5) % 3);
-    v[DECAY] = 1.0 + 4999.0 * tri(211);
-    v[DETECT] = static_cast<double>((tick / 3) % 2);
+    v[index_of(GAIN)] = 20.0 * tri(97);
+    v[index_of(AUTO_GAIN)] = static_cast<double>((tick / 8) % 2);
+    v[index_of(GAMMA)] = 2.0 * tri(131) - 1.0;
+    v[index_of(BIT_DEPTH)] = 1.0 + 15.0 * tri(173);
+    v[index_of(SMOOTHING)] = 100.0 * tri(59);
+    v[index_of(CRUSH_MODE)] = static_cast<double>((tick / 16) % 2);
+    v[index_of(MIX)] = 100.0 * tri(43);
+    v[index_of(STEREO)] = static_cast<double>((tick / 5) % 3);
+    v[index_of(DECAY)] = 1.0 + 4999.0 * tri(211);
+    v[index_of(DETECT)] = static_cast<double>((tick / 3) % 2);
     return v;
 }
 

@@ -57,6 +57,10 @@ function(sf_test name)
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()
+  if(A_DISPLAY)
+    # The display's pointer, keyboard focus and screen are shared: one display test at a time.
+    list(APPEND props RESOURCE_LOCK display)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
@@ -103,20 +107,20 @@ endfunction()
 #   tests/*_test.cpp       unit tests, one executable <name>_tests
 #   tests/*_san_test.cpp   tests that also run under the sanitizers (only they are built there)
 #   fuzz/*_fuzz.cpp        libFuzzer targets, each smoke-run in the fuzz variant
-# DEPS are our libraries below this one (linked when they exist); EXTERNAL are other link items.
+# DEPS are our libraries below this one: each must already be a target (the top-level list adds
+# the folders in dependency order), so a missing or misordered one stops the configure. A folder
+# without sources is still a target (header-only or not yet filled), so its dependents link.
+# EXTERNAL are other link items; TEST_LIBS are linked only by the tests and fuzzers.
 function(sf_lib name)
   cmake_parse_arguments(A "" "" "DEPS;EXTERNAL;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c)
-  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*)
-  if(NOT srcs AND NOT hdrs)
-    return()
-  endif()
-  set(deps ${A_EXTERNAL})
   foreach(d IN LISTS A_DEPS)
-    if(TARGET ${d})
-      list(APPEND deps ${d})
+    if(NOT TARGET ${d})
+      message(FATAL_ERROR "${name}: dependency ${d} is not a target yet; add its folder before this one "
+                          "in SKEINFRAME_LIBS (CMakeLists.txt)")
     endif()
   endforeach()
+  set(deps ${A_EXTERNAL} ${A_DEPS})
   if(srcs)
     sf_library(${name} SOURCES ${srcs} PUBLIC ${deps})
   else()

@@ -5,10 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   libcairo2-dev libfreetype-dev
-  libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxcb-cursor-dev libxkbcommon-dev libxkbcommon-x11-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxcb-cursor-dev libxcb-xtest0-dev libxkbcommon-dev libxkbcommon-x11-dev
   libdbus-1-dev libicu-dev
+  dbus-daemon
   python3 python3-cairo
   dpf-source
   xvfb xauth zenity

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_host.hpp"
 
@@ -109,6 +110,24 @@ TEST(Instance, RefusesCallsOutOfLifecycleOrder) {
     p->deactivate(p);
     EXPECT_TRUE(p->activate(p, 44100, 1, 512)) << "activate works again after deactivate";
     p->deactivate(p);
+}
+
+TEST(Instance, ADeactivateStraightFromProcessingStopsItFirstAndIsReportedOnce) {
+    // As some hosts do: deactivate with no stop_processing before it, then activate again.
+    TestHost host;
+    Plugin plugin(host);
+    StereoBlock block(64, true);
+    InputList in;
+    OutputList out;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(plugin.activate(48000, 64)) << round;
+        in.clear().value(0, 4, 6.0 + round);
+        EXPECT_EQ(plugin.process(block, in, out), CLAP_PROCESS_CONTINUE_IF_NOT_QUIET) << round;
+        plugin.deactivate_while_processing();
+        EXPECT_EQ(plugin.value(4), 6.0 + round) << "the host's value stays, round " << round;
+    }
+    EXPECT_EQ(host.log(), std::vector<std::string>{
+                              "deactivate: called while the plug-in is processing; processing stopped on the host's behalf"});
 }
 
 TEST(Instance, DestroyingAnActiveInstanceNeedsNoDeactivate) {

@@ -66,8 +66,9 @@ public:
 
 private:
     void set(const Change& c) {
-        const auto index = static_cast<skeinframe::ParamIndex>(c.id - 1);
-        engine_.set_param(index, tallowin::PARAMS[index].clamp(static_cast<float>(c.value)));
+        // Tallowin's ids are its positions plus one.
+        const std::size_t i = c.id - 1;
+        engine_.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].clamp(static_cast<float>(c.value)));
     }
     void run(std::vector<float>& left, std::vector<float>& right, std::uint32_t from, std::uint32_t to) {
         if (from >= to) return;

@@ -142,6 +142,11 @@ TEST(State, RefusesBadBlobsAndKeepsTheInstanceAsItWas) {
     oversized.raw("KNFM").u32(3).u32(0x20000000u).u32(1).f32(3.0f);
     Blob long_pair;
     long_pair.raw("KNFM").u32(3).u32(0).f32(1.0f).u32(1).u16(3).raw("key").u16(60000).raw("short");
+    auto huge = *before;
+    huge.resize((std::size_t{1} << 20) + 1);
+    Blob crowded;
+    crowded.raw("KNFM").u32(3).u32(0).f32(1.0f).u32(4097);
+    for (int i = 0; i < 4097; ++i) crowded.u16(0).u16(0);
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -154,6 +159,8 @@ TEST(State, RefusesBadBlobsAndKeepsTheInstanceAsItWas) {
         {"empty", {}, "labs.ostrel.tallowin: not skeinframe state (bad magic)\n"},
         {"a record count beyond the bytes", oversized.bytes, "labs.ostrel.tallowin: state is truncated\n"},
         {"a pair length beyond the bytes", long_pair.bytes, "labs.ostrel.tallowin: state is truncated\n"},
+        {"over 1 MiB", huge, "labs.ostrel.tallowin: state is larger than 1048576 bytes\n"},
+        {"over 4096 UI pairs", crowded.bytes, "labs.ostrel.tallowin: state has 4097 UI-state pairs, more than 4096\n"},
     };
     for (const Case& c : cases) {
         host.clear_log();

@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <future>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "test_host.hpp"
@@ -57,6 +60,40 @@ TEST(Threads, MainThreadCallsRunBesideProcessing) {
     EXPECT_GE(blocks.load(), 200);
     EXPECT_EQ(last.size(), 100u);
     EXPECT_TRUE(host.log().empty());
+}
+
+TEST(Threads, ADeactivateOrDestroyDuringAProcessCallIsRefused) {
+    TestHost host;
+    Plugin plugin(host);
+    ASSERT_TRUE(plugin.activate(48000, 128));
+    std::promise<void> entered, released;
+    std::future<void> release = released.get_future();
+    InputList in;
+    bool first = true;
+    // Holds the first process call inside the plug-in until the main thread has tried.
+    in.on_size = [&] {
+        if (!std::exchange(first, false)) return;
+        entered.set_value();
+        release.wait();
+    };
+    clap_process_status during = CLAP_PROCESS_ERROR;
+    std::thread audio([&] {
+        StereoBlock block(128, true);
+        OutputList out;
+        during = plugin.process(block, in, out);
+    });
+    entered.get_future().wait();
+    plugin.raw->deactivate(plugin.raw);
+    plugin.raw->destroy(plugin.raw);
+    released.set_value();
+    audio.join();
+
+    EXPECT_EQ(during, CLAP_PROCESS_CONTINUE_IF_NOT_QUIET) << "the running call was left alone";
+    EXPECT_EQ(host.log(), (std::vector<std::string>{"deactivate: refused while an audio-thread call is running",
+                                                    "destroy: refused while an audio-thread call is running"}));
+    StereoBlock block(128, true);
+    OutputList out;
+    EXPECT_EQ(plugin.process(block, in, out), CLAP_PROCESS_CONTINUE_IF_NOT_QUIET) << "still processing";
 }
 
 } // namespace

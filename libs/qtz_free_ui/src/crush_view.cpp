@@ -67,7 +67,7 @@ bool CrushView::update(skeinframe::EditorState& state) {
 }
 
 void CrushView::draw(skeinframe::raster::Pixmap& pixmap, const skeinframe::Rect& rect,
-                     const skeinframe::raster::Transform& transform, const skeinframe::WidgetState&) {
+                     const skeinframe::raster::Transform& transform, const skeinframe::WidgetState&) const {
     if (rect.w > 0 && rect.h > 0) pixmap.fill_rect(rect.x, rect.y, rect.w, rect.h, Paint::colour(colour(screen, 255)), transform);
     if (!values) return;
 

@@ -46,7 +46,7 @@ constexpr ParamSpec PARAMS[] = {
     spec("Bit Depth", 1, 16, 4),  spec("Smoothing", 0, 100, 0),   ParamSpec::toggle("Crush Mode"),
     spec("Mix", 0, 100, 100),     spec("Decay", 1, 5000, 115),
 };
-constexpr ParamIndex GAIN = 0, AUTO = 1, GAMMA = 2, BITS = 3, SMOOTHING = 4, MODE = 5, MIX = 6, DECAY = 7;
+constexpr ParamIndex GAIN{0}, AUTO{1}, GAMMA{2}, BITS{3}, SMOOTHING{4}, MODE{5}, MIX{6}, DECAY{7};
 constexpr std::array<ParamIndex, 7> SEVEN = {GAIN, AUTO, GAMMA, BITS, SMOOTHING, MODE, MIX};
 
 constexpr Control SCREEN[] = {{Rect{10, 10, 150, 74}, "display", nullptr, ControlKind(ControlKind::Canvas), 0, {}}};
@@ -139,7 +139,7 @@ TEST(CrushViewUpdate, RepaintsOnlyWhenOneOfItsSevenValuesChangesBitwise) {
 
 TEST(CrushViewUpdateDeath, APositionOutsideTheTableStops) {
     EditorState state = editor();
-    CrushView view({GAIN, AUTO, GAMMA, BITS, SMOOTHING, MODE, 12});
+    CrushView view({GAIN, AUTO, GAMMA, BITS, SMOOTHING, MODE, ParamIndex{12}});
     EXPECT_DEATH(view.update(state), "");
 }
 

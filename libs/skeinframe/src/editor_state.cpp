@@ -38,7 +38,9 @@ EditorState::EditorState(const Layout& layout, std::span<const ParamSpec> params
 
     param_controls_.resize(params.size());
     for (const Control& control : layout.controls) {
-        for (const ParamIndex p : controller_.binding(control.id).params()) param_controls_[p].push_back(control.id);
+        for (const ParamIndex p : controller_.binding(control.id).params()) {
+            param_controls_[index_of(p)].push_back(control.id);
+        }
     }
 
     if (layout.page_groups.size() > 0xFFFFu) fatal("page groups fit u16");
@@ -50,11 +52,11 @@ EditorState::EditorState(const Layout& layout, std::span<const ParamSpec> params
 }
 
 std::span<const ControlId> EditorState::controls_of(ParamIndex param) const {
-    if (param >= param_controls_.size()) {
-        fatal("parameter " + std::to_string(param) + " is beyond the table's " +
+    if (index_of(param) >= param_controls_.size()) {
+        fatal("parameter " + std::to_string(index_of(param)) + " is beyond the table's " +
               std::to_string(param_controls_.size()) + " entries");
     }
-    return param_controls_[param];
+    return param_controls_[index_of(param)];
 }
 
 // ---- pump, flush and edits ----
@@ -63,7 +65,7 @@ std::size_t EditorState::pump() {
     std::vector<HostValue> taken;
     link_->poll_host([&](ParamIndex param, float value) { taken.push_back({param, value}); });
     for (const HostValue& v : taken) {
-        if (v.param >= model_.specs().size() || !std::isfinite(v.value)) continue;
+        if (index_of(v.param) >= model_.specs().size() || !std::isfinite(v.value)) continue;
         controller_.handle_host(model_, v);
     }
     flush_engine();
@@ -72,7 +74,7 @@ std::size_t EditorState::pump() {
 
 void EditorState::handle_host(const HostUpdate& update) {
     if (const auto* one = std::get_if<HostValue>(&update);
-        one && (one->param >= model_.specs().size() || !std::isfinite(one->value))) {
+        one && (index_of(one->param) >= model_.specs().size() || !std::isfinite(one->value))) {
         return;
     }
     controller_.handle_host(model_, update);
@@ -158,7 +160,7 @@ std::optional<std::string> EditorState::describe(ControlId control) const {
     const std::span<const ParamIndex> listed = binding.params();
     if (listed.empty()) return std::nullopt;
     const ParamIndex p = listed.front();
-    const ParamSpec& spec = model_.specs()[p];
+    const ParamSpec& spec = model_.specs()[index_of(p)];
     return std::string(spec.name) + "  " + spec.format(model_.value(p));
 }
 
@@ -253,16 +255,21 @@ void EditorState::set_meter_source(ControlId control, MeterSource source) {
     MeterState* m = live_.meter(control);
     if (!m) fatal("control " + std::to_string(control) + " is not a meter");
     m->source = source;
+    m->ballistics = Ballistics{};
+}
+
+void EditorState::read_telemetry(double now) {
+    if (TelemetryReader* reader = link_->telemetry()) live_.read(*reader, now);
 }
 
 bool EditorState::match_level(std::size_t slot, ParamIndex param, float target_db) {
     if (slot >= live_.engine_peaks.size()) return false;
     const auto& [first, second] = live_.engine_peaks[slot];
     const float peak = std::isnan(first) ? second : std::fmax(first, second);
-    if (std::isnan(peak) || peak <= 0.001f || param >= model_.specs().size()) return false;
+    if (std::isnan(peak) || peak <= 0.001f || index_of(param) >= model_.specs().size()) return false;
     const float gain = std::pow(10.0f, target_db / 20.0f) / peak;
     if (std::isnan(gain)) return false;  // no target level, or an endless peak against an endless target
-    const float value = model_.specs()[param].clamp(gain);
+    const float value = model_.specs()[index_of(param)].clamp(gain);
     edit([&](Edit& e) {
         e.begin(param);
         e.set(param, value);

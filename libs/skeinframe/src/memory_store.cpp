@@ -37,10 +37,7 @@ std::optional<std::string> MemoryStore::read(const PresetPath& path) const {
 }
 
 Result<void> MemoryStore::write(const PresetPath& path, std::string_view text) {
-    auto valid = valid_path(path);
-    if (!valid) return fail(std::move(valid).error());
-    folders_[valid->folder][valid->name] = std::string(text);
-    return ok();
+    return valid_path(path).transform([&](const PresetPath& p) { folders_[p.folder][p.name] = std::string(text); });
 }
 
 Result<void> MemoryStore::remove(const PresetPath& path) {

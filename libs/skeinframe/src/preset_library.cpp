@@ -5,9 +5,9 @@
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/unicode_case.hpp"
 #include "skeinframe_base/number_text.hpp"
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_model/preset.hpp"
 #include "skeinframe_model/text_lines.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe {
 

@@ -5,7 +5,7 @@
 
 #include "skeinframe/unicode_case.hpp"
 #include "skeinframe_base/number_text.hpp"
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 

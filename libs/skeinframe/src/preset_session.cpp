@@ -2,25 +2,20 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "skeinframe/editor_state.hpp"
+#include "skeinframe/preset_file.hpp"
 #include "skeinframe/preset_io.hpp"
 #include "skeinframe/preset_library.hpp"
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/random.hpp"
 #include "skeinframe/shared_store.hpp"
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_bridge/engine_event.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe {
 
@@ -28,52 +23,6 @@ namespace {
 
 // “name”, as the editor's own messages quote names.
 std::string in_quotes(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
-
-// The largest preset or library file a drop reads; anything larger is refused unread.
-constexpr std::size_t MAX_DROPPED_FILE = 16u << 20;
-
-// The system's description of an error number, as "No such file or directory (os error 2)".
-std::string os_error(int err) {
-    return std::generic_category().message(err) + " (os error " + std::to_string(err) + ")";
-}
-
-// A whole regular file (links followed) as UTF-8 text, or the reason it could not be read. A
-// pipe or a device dropped under a preset's name is refused: opening it doesn't wait for a
-// writer, and nothing endless is read on the host's main thread.
-Result<std::string> read_text_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return fail(os_error(errno));
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail(os_error(err));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? os_error(EISDIR) : std::string("it is not a file"));
-    }
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return fail(os_error(err));
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > MAX_DROPPED_FILE) {
-            ::close(fd);
-            return fail("the file is too large to be a preset");
-        }
-    }
-    ::close(fd);
-    if (!is_utf8(bytes)) return fail("stream did not contain valid UTF-8");
-    return bytes;
-}
 
 }  // namespace
 
@@ -102,12 +51,13 @@ void EditorState::load_preset(const Preset& preset) {
     {
         Edit e(model_, Origin::Ui);
         e.group([&](Edit& g) {
-            for (ParamIndex p = 0; p < targets.size(); ++p) {
-                if (std::bit_cast<std::uint32_t>(targets[p]) == std::bit_cast<std::uint32_t>(model_.value(p))) {
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const ParamIndex p = param_index(i);
+                if (std::bit_cast<std::uint32_t>(targets[i]) == std::bit_cast<std::uint32_t>(model_.value(p))) {
                     continue;
                 }
                 g.begin(p);
-                g.set(p, targets[p]);
+                g.set(p, targets[i]);
                 g.end(p);
             }
         });
@@ -308,7 +258,7 @@ bool EditorState::import_drop(const DropPayload& payload) {
     for (const std::filesystem::path& path : *files) {
         if (!is_import_file(utf8_lossy(path.filename().native()))) continue;
         taken = true;
-        Result<std::string> text = read_text_file(path);
+        Result<std::string> text = read_preset_file(path);
         if (!text) {
             session_.notice = import_failed(text.error().message);
         } else {

@@ -23,18 +23,16 @@ Result<void> PresetStore::relocate(const PresetPath& from, const PresetPath& to)
 Result<void> PresetStore::rename(const PresetPath& path, std::string_view new_name) {
     auto from = valid_path(path);
     if (!from) return fail(std::move(from).error());
-    auto to = valid_path(PresetPath{from->folder, std::string(new_name)});
-    if (!to) return fail(std::move(to).error());
-    return relocate(*from, *to);
+    return valid_path(PresetPath{from->folder, std::string(new_name)}).and_then([&](const PresetPath& to) {
+        return relocate(*from, to);
+    });
 }
 
 Result<void> PresetStore::move_to(const PresetPath& path, std::optional<std::string_view> folder) {
     auto from = valid_path(path);
     if (!from) return fail(std::move(from).error());
     PresetPath target{folder ? std::optional<std::string>(std::string(*folder)) : std::nullopt, from->name};
-    auto to = valid_path(target);
-    if (!to) return fail(std::move(to).error());
-    return relocate(*from, *to);
+    return valid_path(target).and_then([&](const PresetPath& to) { return relocate(*from, to); });
 }
 
 Result<std::string> PresetStore::create_folder() {
@@ -49,8 +47,7 @@ Result<std::string> PresetStore::create_folder() {
     for (std::size_t n = 2; is_taken(candidate) && n <= taken.size() + 1; ++n) {
         candidate = "New Folder " + std::to_string(n);
     }
-    if (auto r = add_folder(candidate); !r) return fail(std::move(r).error());
-    return candidate;
+    return add_folder(candidate).transform([&] { return candidate; });
 }
 
 }  // namespace skeinframe

@@ -12,6 +12,7 @@
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe_bridge/engine_event.hpp"
 #include "skeinframe_bridge/engine_link.hpp"
+#include "skeinframe_bridge/telemetry_reader.hpp"
 #include "skeinframe_core/unbound_binding.hpp"
 
 namespace fixture {
@@ -28,7 +29,7 @@ constexpr ParamSpec level_spec() {
     s.default_value = 2.0f;
     s.unit = "dB";
     s.decimals = 1;
-    s.id = 11;
+    s.id = skeinframe::ParamId{11};
     return s;
 }
 
@@ -42,11 +43,11 @@ inline constexpr std::array<ParamSpec, 4> PARAMS = {
         s.name = "Tone";
         s.decimals = 2;
         s.default_value = 0.5f;
-        s.id = 14;
+        s.id = skeinframe::ParamId{14};
         return s;
     }(),
 };
-inline constexpr ParamIndex LEVEL = 0, MODE = 1, SHAPE = 2, TONE = 3;
+inline constexpr ParamIndex LEVEL{0}, MODE{1}, SHAPE{2}, TONE{3};
 
 inline constexpr RasterSpec NO_PICTURE{};
 inline constexpr RasterSpec THREE_PAGES[3] = {NO_PICTURE, NO_PICTURE, NO_PICTURE};
@@ -97,11 +98,13 @@ private:
     std::optional<std::string> refusal_;
 };
 
-/// Records what the editor state sends and loads; hands over the host values queued in `host`.
+/// Records what the editor state sends and loads; hands over the host values queued in `host`
+/// and offers `telemetry` as its reader.
 struct LinkLog {
     std::vector<EngineEvent> events;
     std::vector<std::vector<float>> loads;
     std::vector<std::pair<ParamIndex, float>> host;
+    TelemetryReader* telemetry = nullptr;
 };
 
 class FakeLink final : public EngineLink {
@@ -113,7 +116,7 @@ public:
         log_->host.clear();
     }
     void load(std::span<const float> values) override { log_->loads.emplace_back(values.begin(), values.end()); }
-    TelemetryReader* telemetry() override { return nullptr; }
+    TelemetryReader* telemetry() override { return log_->telemetry; }
 
 private:
     std::shared_ptr<LinkLog> log_;

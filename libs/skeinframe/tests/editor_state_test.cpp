@@ -47,8 +47,8 @@ TEST(EditorStateBuild, TellsTheEngineTheFirstPageOfEveryGroupAndStartsClean) {
 TEST(EditorStateBuild, ListsTheControlsOfEveryParameter) {
     Editor e;
     const std::vector<std::vector<ControlId>> want = {{0}, {1}, {}, {1}};
-    for (ParamIndex p = 0; p < PARAMS.size(); ++p) {
-        const auto got = e.state.controls_of(p);
+    for (std::size_t p = 0; p < PARAMS.size(); ++p) {
+        const auto got = e.state.controls_of(param_index(p));
         EXPECT_EQ(std::vector<ControlId>(got.begin(), got.end()), want[p]) << "parameter " << p;
     }
 }
@@ -67,7 +67,7 @@ TEST(EditorStateBuildDeath, StopsOnAFaultOfTheProductsDefinition) {
     EXPECT_DEATH(
         {
             auto b = fixture::bindings();
-            b[1] = std::make_unique<fixture::TestBinding>(std::vector<ParamIndex>{7});
+            b[1] = std::make_unique<fixture::TestBinding>(std::vector<ParamIndex>{ParamIndex{7}});
             EditorState s(LAYOUT, PARAMS, std::move(b), link());
         },
         "control \"knob.tone\" is bound to param 7 but the param table has only 4 entries");
@@ -97,12 +97,13 @@ TEST(EditorStatePump, TakesHostValuesWithoutEchoOrModifiedMark) {
 
 TEST(EditorStatePump, SkipsHostValuesThatDoNotFit) {
     Editor e;
-    e.link->host = {{LEVEL, NaN}, {TONE, std::numeric_limits<float>::infinity()}, {9, 1.0f}, {LEVEL, 99.0f}};
+    e.link->host = {
+        {LEVEL, NaN}, {TONE, std::numeric_limits<float>::infinity()}, {ParamIndex{9}, 1.0f}, {LEVEL, 99.0f}};
     EXPECT_EQ(e.state.pump(), 4u);
     EXPECT_EQ(e.state.model().value(LEVEL), 10.0f) << "the last, clamped";
     EXPECT_EQ(e.state.model().value(TONE), 0.5f);
     e.state.handle_host(HostValue{LEVEL, NaN});
-    e.state.handle_host(HostValue{42, 1.0f});
+    e.state.handle_host(HostValue{ParamIndex{42}, 1.0f});
     EXPECT_EQ(e.state.model().value(LEVEL), 10.0f);
 }
 
@@ -258,7 +259,7 @@ class NullWidget final : public EditorWidget {
 public:
     explicit NullWidget(int tag) : tag(tag) {}
     bool update(EditorState&) override { return false; }
-    void draw(raster::Pixmap&, const Rect&, const raster::Transform&, const WidgetState&) override {}
+    void draw(raster::Pixmap&, const Rect&, const raster::Transform&, const WidgetState&) const override {}
     int tag;
 };
 
@@ -404,7 +405,7 @@ TEST(EditorStateLive, MatchLevelSetsTheGainAsOneUndoStep) {
         {2, {0.0005f, 0.0005f}, LEVEL, false, 2.0f},
         {2, {NaN, NaN}, LEVEL, false, 2.0f},
         {4, {0.5f, 0.5f}, LEVEL, false, 2.0f},
-        {2, {0.5f, 0.5f}, 9, false, 2.0f},
+        {2, {0.5f, 0.5f}, ParamIndex{9}, false, 2.0f},
         {2, {0.01f, 0.01f}, LEVEL, true, 10.0f},    // clamped
         {2, {0.5f, 0.5f}, LEVEL, false, 2.0f, NaN},  // a target that is not a number
         {2, {INF, 0.5f}, LEVEL, false, 2.0f, INF},   // inf / inf makes no gain

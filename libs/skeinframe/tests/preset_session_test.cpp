@@ -23,7 +23,6 @@ using fixture::SHAPE;
 using fixture::TONE;
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float INF = std::numeric_limits<float>::infinity();
 constexpr AppVersion APP{"Tallowin", "0.3.1"};
 
 std::string outcome(const Result<void>& r) { return r ? "ok" : r.error().message; }
@@ -65,14 +64,15 @@ TEST(PresetLoad, SendsTheLoadEventThenOneGesturePerChangedParameterAsOneUndoStep
     Preset p;
     p.name = "Bright";
     p.comment = "shiny";
-    p.values = {{11, INF}, {11, 5.0f}, {13, NaN}, {99, 1.0f}};  // Level 5 (the first finite), Shape absent, 99 unknown
+    // Level 5 (the first that is a number), Shape absent, 99 unknown
+    p.values = {{ParamId{11}, NaN}, {ParamId{11}, 5.0f}, {ParamId{13}, NaN}, {ParamId{99}, 1.0f}};
     e.state.load_preset(p);
 
     std::vector<EngineEvent> want = gesture(LEVEL, 3.0f);     // the pending edit first
     want.push_back(EngineEvent::preset_load());
     for (auto v : {gesture(LEVEL, 5.0f), gesture(MODE, 0.0f), gesture(TONE, 0.5f)}) want.insert(want.end(), v.begin(), v.end());
     EXPECT_EQ(e.take_events(), want) << "Shape stays at its default, so it gets nothing";
-    EXPECT_EQ(e.state.model().values()[SHAPE], 1.0f);
+    EXPECT_EQ(e.state.model().values()[index_of(SHAPE)], 1.0f);
 
     const auto& done = e.state.model().history().done();
     ASSERT_EQ(done.size(), steps_before + 1) << "the load is one step";
@@ -187,14 +187,14 @@ TEST(PresetSave, WritesTheCurrentValuesAndMakesThemCurrent) {
     EXPECT_EQ(saved->product, "Tallowin");
     EXPECT_EQ(saved->version, "0.3.1");
     EXPECT_EQ(saved->comment, "note");
-    EXPECT_EQ(saved->values_for(fixture::PARAMS)[LEVEL], 6.0f);
+    EXPECT_EQ(saved->values_for(fixture::PARAMS)[index_of(LEVEL)], 6.0f);
 
     e.drag(0, 7.0f);
     const auto in_place = e.state.save_preset_in_place();
     ASSERT_TRUE(in_place);
     EXPECT_EQ(outcome(*in_place), "ok");
     EXPECT_EQ(Preset::parse(*(*e.state.session().store->borrow())->read(PresetPath{"Bass", "Warm"}))
-                  ->values_for(fixture::PARAMS)[LEVEL],
+                  ->values_for(fixture::PARAMS)[index_of(LEVEL)],
               7.0f);
 }
 
@@ -276,7 +276,7 @@ TEST(PresetExport, TheCurrentPresetTextCarriesItsNameOrInit) {
     auto parsed = Preset::parse(text);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->name, "Init");
-    EXPECT_EQ(parsed->values_for(fixture::PARAMS)[LEVEL], 9.0f);
+    EXPECT_EQ(parsed->values_for(fixture::PARAMS)[index_of(LEVEL)], 9.0f);
     e.state.set_preset_name("Lead");
     EXPECT_EQ(e.state.current_preset_text().first, "Lead");
 }
@@ -390,7 +390,7 @@ TEST(PresetRandom, AProductsRandomiserNamesAndLabelsItsPreset) {
     Editor e;
     e.state.session().randomiser = [](Rng&, std::span<const float> current, std::span<const float> defaults) {
         EXPECT_EQ(current.size(), 4u);
-        EXPECT_EQ(defaults[LEVEL], 2.0f);
+        EXPECT_EQ(defaults[index_of(LEVEL)], 2.0f);
         return RandomPreset{{7.0f}, "Grit", "Dirty", "Crunch"};
     };
     e.state.randomise_preset_seeded(Seed{3});

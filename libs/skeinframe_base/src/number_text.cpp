@@ -84,10 +84,36 @@ std::string fixed(double value, int decimals) {
 
 std::string shortest(float value) {
     if (!std::isfinite(value)) return non_finite(value);
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    // The shortest digits come from the scientific form ("3e+38", "-1.25e-05"): its fixed form
+    // ties in length with the exact binary value for large magnitudes and would write that.
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     if (ec != std::errc{}) return non_finite(value);
-    return std::string(buf, end);
+    const std::string_view sci(buf, static_cast<std::size_t>(end - buf));
+    const std::size_t e = sci.find('e');
+    const bool negative = sci.front() == '-';
+    std::string digits;
+    for (const char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+        if (c != '.') digits += c;
+    }
+    int exponent = 0;
+    std::string_view exp_text = sci.substr(e + 1);
+    if (exp_text.front() == '+') exp_text.remove_prefix(1);
+    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+
+    // digits[0] stands for 10^exponent; place the point behind it.
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+        out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+        return out;
+    }
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+        out.append(digits).append(whole - digits.size(), '0');
+    } else {
+        out.append(digits, 0, whole).append(".").append(digits, whole);
+    }
+    return out;
 }
 
 std::optional<float> parse_f32(std::string_view s) {

@@ -70,3 +70,21 @@ TEST(SharedCellDeathTest, ConflictingBorrowStops) {
     auto r = cell.borrow();
     EXPECT_DEATH((void)cell.borrow_mut(), "already borrowed");
 }
+
+TEST(SharedCell, AnAdoptedImplementationIsBorrowCheckedAndDroppedWithItsLastHandle) {
+    struct Counted : Base {
+        explicit Counted(int* drops) : drops(drops) {}
+        ~Counted() override { ++*drops; }
+        int id() const override { return 7; }
+        int* drops;
+    };
+    int drops = 0;
+    {
+        auto cell = Shared<Base>::adopt(std::make_unique<Counted>(&drops));
+        auto copy = cell;
+        EXPECT_EQ(copy.borrow()->id(), 7);
+        auto w = cell.borrow_mut();
+        EXPECT_FALSE(copy.try_borrow()) << "the copy must see the same borrow";
+    }
+    EXPECT_EQ(drops, 1);
+}

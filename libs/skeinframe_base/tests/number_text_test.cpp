@@ -27,11 +27,16 @@ TEST(NumberText, ShortestNeverUsesAnExponent) {
     struct Case { float v; const char* want; };
     const Case cases[] = {
         {100, "100"}, {0.5f, "0.5"}, {-1, "-1"}, {0.0001f, "0.0001"}, {-0.0f, "-0"}, {0.1f, "0.1"},
-        {1e10f, "10000000000"}, {std::numeric_limits<float>::infinity(), "inf"},
+        {1e10f, "10000000000"}, {123456.79f, "123456.79"}, {16777216.0f, "16777216"}, {-1.25e-5f, "-0.0000125"},
+        // Large magnitudes keep their few digits, padded with zeros, not the exact binary value.
+        {3e38f, "300000000000000000000000000000000000000"},
+        {std::numeric_limits<float>::max(), "340282350000000000000000000000000000000"},
+        {1e-45f, "0.000000000000000000000000000000000000000000001"},
+        {std::numeric_limits<float>::infinity(), "inf"},
         {-std::numeric_limits<float>::infinity(), "-inf"}, {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
     for (const auto& c : cases) EXPECT_EQ(text::shortest(c.v), c.want);
-    for (float v : {0.3f, 1.0f / 3.0f, 123456.789f, 1e-7f, 3.4e38f}) {
+    for (float v : {0.3f, 1.0f / 3.0f, 123456.789f, 1e-7f, 3.4e38f, 3e38f, 1.5e20f, 1e-45f}) {
         EXPECT_EQ(text::parse_f32(text::shortest(v)), v) << "round trip of " << v;
     }
 }

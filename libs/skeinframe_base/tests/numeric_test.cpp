@@ -82,3 +82,17 @@ TEST(Numeric, RoundingHalfAwayIsStdRoundForEveryKindOfValue) {
         ASSERT_TRUE(same(std::round(d), num::round_half_away(d))) << d;
     }
 }
+
+TEST(Numeric, CheckedClampKeepsNaNAndLimitsEverythingElse) {
+    EXPECT_EQ(num::clamp_checked(5.0f, 1.0f, 2.0f), 2.0f);
+    EXPECT_EQ(num::clamp_checked(-5.0, 1.0, 2.0), 1.0);
+    EXPECT_EQ(num::clamp_checked(1.5, 1.0, 1.5), 1.5);
+    EXPECT_TRUE(std::isnan(num::clamp_checked(kNaN, 1.0f, 2.0f)));
+}
+
+TEST(NumericDeath, BoundsOutOfOrderOrNaNStopTheProgramNamingBoth) {
+    EXPECT_DEATH((void)num::clamp_checked(0.0f, 1.0f, 0.49f), "min > max, or either was NaN. min = 1, max = 0.49\n");
+    EXPECT_DEATH((void)num::clamp_checked(0.0, 1.0, 0.45 * 2.0), "min > max, or either was NaN. min = 1, max = 0.9\n");
+    EXPECT_DEATH((void)num::clamp_checked(0.0, -0.25, -static_cast<double>(kInf)), "min = -0.25, max = -inf\n");
+    EXPECT_DEATH((void)num::clamp_checked(0.0f, kNaN, 1.0f), "min = NaN, max = 1\n");
+}

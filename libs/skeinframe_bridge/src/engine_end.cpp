@@ -11,12 +11,12 @@ EngineEnd::EngineEnd(RingConsumer ring, std::shared_ptr<native::Shared> shared, 
       cache_(shared_->count()),
       host_words_(shared_->host_words()),
       staged_(shared_->dirty_words(), 0) {
-    for (std::size_t i = 0; i < cache_.size(); ++i) cache_[i] = shared_->host_value(static_cast<ParamIndex>(i));
+    for (std::size_t i = 0; i < cache_.size(); ++i) cache_[i] = shared_->host_value(param_index(i));
 }
 
 void EngineEnd::publish_host(ParamIndex index, float value) noexcept {
-    if (index >= cache_.size()) fatal("host value for a parameter outside the table");
-    cache_[index] = value;
+    if (index_of(index) >= cache_.size()) fatal("host value for a parameter outside the table");
+    cache_[index_of(index)] = value;
     shared_->publish_host(index, value);
 }
 
@@ -31,8 +31,8 @@ void EngineEnd::commit_host() noexcept {
 }
 
 float EngineEnd::seed(ParamIndex index) const noexcept {
-    if (index >= cache_.size()) fatal("seed of a parameter outside the table");
-    return shared_->reseed_raised() ? shared_->ui_value(index) : cache_[index];
+    if (index_of(index) >= cache_.size()) fatal("seed of a parameter outside the table");
+    return shared_->reseed_raised() ? shared_->ui_value(index) : cache_[index_of(index)];
 }
 
 }  // namespace skeinframe

@@ -14,7 +14,7 @@ void Link::drain(HostEvents& out, const ParamTarget* engine) noexcept {
     if (reseed) {
         end_.ring_.discard_before(shared.reseed_mark());
         for (std::size_t i = 0; i < count; ++i) {
-            const auto index = static_cast<ParamIndex>(i);
+            const ParamIndex index = param_index(i);
             const float value = shared.ui_value(index);
             end_.cache_[i] = value;
             if (engine) engine->set_param(index, value);
@@ -26,7 +26,7 @@ void Link::drain(HostEvents& out, const ParamTarget* engine) noexcept {
     if (resync) {
         end_.ring_.discard();
         for (std::size_t i = 0; i < count; ++i) {
-            const auto index = static_cast<ParamIndex>(i);
+            const ParamIndex index = param_index(i);
             apply_value(out, engine, index, shared.ui_value(index));
         }
     }
@@ -38,13 +38,13 @@ void Link::drain(HostEvents& out, const ParamTarget* engine) noexcept {
         for (std::size_t i = 0; i < count; ++i) {
             if (gestures_[i] == 0) continue;
             gestures_[i] = 0;
-            out.gesture_end(static_cast<ParamIndex>(i));
+            out.gesture_end(param_index(i));
         }
     }
 }
 
 void Link::apply_value(HostEvents& out, const ParamTarget* engine, ParamIndex index, float value) noexcept {
-    end_.cache_[index] = value;
+    end_.cache_[index_of(index)] = value;
     if (engine) engine->set_param(index, value);
     out.param_value(index, value);
 }
@@ -54,18 +54,18 @@ void Link::handle(HostEvents& out, const ParamTarget* engine, const EngineEvent&
     if (event.has_param() && event.param >= gestures_.size()) return;
     switch (event.tag) {
         case EngineEvent::Tag::Value:
-            apply_value(out, engine, event.param, event.value);
+            apply_value(out, engine, event.index(), event.value);
             break;
         case EngineEvent::Tag::GestureBegin:
             if (gestures_[event.param] == 0) {
                 gestures_[event.param] = 1;
-                out.gesture_begin(event.param);
+                out.gesture_begin(event.index());
             }
             break;
         case EngineEvent::Tag::GestureEnd:
             if (gestures_[event.param] != 0) {
                 gestures_[event.param] = 0;
-                out.gesture_end(event.param);
+                out.gesture_end(event.index());
             }
             break;
         case EngineEvent::Tag::PageShown:
@@ -81,7 +81,7 @@ std::optional<std::uint16_t> Link::shown_page(std::size_t group) const noexcept 
 }
 
 bool Link::gesture_open(ParamIndex index) const noexcept {
-    return index < gestures_.size() && gestures_[index] != 0;
+    return index_of(index) < gestures_.size() && gestures_[index_of(index)] != 0;
 }
 
 }  // namespace skeinframe

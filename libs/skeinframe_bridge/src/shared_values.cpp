@@ -20,19 +20,22 @@ Shared::Shared(std::span<const float> defaults)
     for (std::size_t w = 0; w < dirty_count_; ++w) dirty_[w].store(0, std::memory_order_relaxed);
 }
 
-float Shared::ui_value(ParamIndex index) const noexcept { return std::bit_cast<float>(ui_values_.load(index)); }
+float Shared::ui_value(ParamIndex index) const noexcept {
+    return std::bit_cast<float>(ui_values_.load(index_of(index)));
+}
 
 void Shared::set_ui_value(ParamIndex index, float value) noexcept {
-    ui_values_.store(index, std::bit_cast<std::uint32_t>(value));
+    ui_values_.store(index_of(index), std::bit_cast<std::uint32_t>(value));
 }
 
 float Shared::host_value(ParamIndex index) const noexcept {
-    return std::bit_cast<float>(host_values_.load(index));
+    return std::bit_cast<float>(host_values_.load(index_of(index)));
 }
 
 void Shared::publish_host(ParamIndex index, float value) noexcept {
-    host_values_.store(index, std::bit_cast<std::uint32_t>(value));
-    mark_dirty(index / 64, std::uint64_t{1} << (index % 64));
+    const std::size_t i = index_of(index);
+    host_values_.store(i, std::bit_cast<std::uint32_t>(value));
+    mark_dirty(i / 64, std::uint64_t{1} << (i % 64));
 }
 
 void Shared::mark_dirty(std::size_t word, std::uint64_t bits) noexcept {

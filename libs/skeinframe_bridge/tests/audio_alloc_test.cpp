@@ -86,12 +86,12 @@ TEST(AudioSide, DrainsPublishesAndTelemetryAllocateNothing) {
 
     // Editor traffic waiting for each audio round: plain events, an overflow, a loaded state.
     const auto fill = [&](int round) {
-        ui.send(EngineEvent::gesture_begin(1));
-        ui.send(EngineEvent::make_value(1, 0.25f));
+        ui.send(EngineEvent::gesture_begin(ParamIndex{1}));
+        ui.send(EngineEvent::make_value(ParamIndex{1}, 0.25f));
         ui.send(EngineEvent::page_shown(2, 1));
         ui.send(EngineEvent::preset_load());
         if (round == 1)
-            for (int k = 0; k < 1100; ++k) ui.send(EngineEvent::make_value(k % n, 0.1f));
+            for (int k = 0; k < 1100; ++k) ui.send(EngineEvent::make_value(skeinframe::param_index(k % n), 0.1f));
         if (round == 2) ui.load(defaults);
     };
 
@@ -102,12 +102,12 @@ TEST(AudioSide, DrainsPublishesAndTelemetryAllocateNothing) {
         std::thread audio([&] {
             t_counting = true;
             link.ui_to_host(host, engine);
-            link.end().publish_host(3, 0.75f);
+            link.end().publish_host(ParamIndex{3}, 0.75f);
             link.end().tap().write_block(channels, engine);
             link.end().tap().set_values(values);
             link.end().tap().publish_frame(frame);
             link.end().tap().merge_meter(2, 0.5f, 0.5f);
-            (void)link.end().seed(3);
+            (void)link.end().seed(ParamIndex{3});
             link.end().seed_engine(engine);
             link.ui_to_host(host);
             t_counting = false;

@@ -2,6 +2,7 @@
 // Test stand-ins for the host's output event list and a product's engine.
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace bridge_test {
 
 using skeinframe::ParamIndex;
+using P = skeinframe::ParamIndex;
 
 /// One event the host received.
 struct Sent {
@@ -28,6 +30,10 @@ struct Sent {
 inline Sent value(ParamIndex i, float v) { return {Sent::Value, i, v}; }
 inline Sent begin(ParamIndex i) { return {Sent::Begin, i}; }
 inline Sent end(ParamIndex i) { return {Sent::End, i}; }
+// The same at a table position given as a number.
+inline Sent value(std::uint32_t i, float v) { return value(P{i}, v); }
+inline Sent begin(std::uint32_t i) { return begin(P{i}); }
+inline Sent end(std::uint32_t i) { return end(P{i}); }
 
 /// Records what the link sends; room for `reserve` events is made up front.
 class HostLog final : public skeinframe::HostEvents {
@@ -46,7 +52,7 @@ struct FakeEngine {
         calls.reserve(reserve);
     }
     void set_param(ParamIndex index, float v) noexcept {
-        params.at(index) = v;
+        params.at(skeinframe::index_of(index)) = v;
         calls.emplace_back(index, v);
     }
     void reset() noexcept { ++resets; }

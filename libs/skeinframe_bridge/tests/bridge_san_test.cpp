@@ -41,7 +41,7 @@ TEST(RingStress, EveryEventArrivesOnceAndInOrder) {
         constexpr std::uint32_t kEvents = 100000;
         std::thread producer([&] {
             for (std::uint32_t k = 0; k < kEvents; ++k) {
-                const auto event = EngineEvent::make_value(k, static_cast<float>(k % 1000));
+                const auto event = EngineEvent::make_value(P{k}, static_cast<float>(k % 1000));
                 while (!ring.producer.push(event)) std::this_thread::yield();
             }
         });
@@ -79,7 +79,7 @@ TEST(LinkStress, EditsBelowCapacityReachHostAndEngineWithoutLossOrReordering) {
             ++sent;
         };
         for (std::uint32_t g = 0; g < kGestures; ++g) {
-            const ParamIndex p = g % kParams;
+            const P p = skeinframe::param_index(g % kParams);
             send(EngineEvent::gesture_begin(p), begin(p));
             send(EngineEvent::make_value(p, static_cast<float>(2 * g)), value(p, static_cast<float>(2 * g)));
             send(EngineEvent::make_value(p, static_cast<float>(2 * g + 1)), value(p, static_cast<float>(2 * g + 1)));
@@ -116,26 +116,29 @@ TEST(LinkStress, EditsBelowCapacityReachHostAndEngineWithoutLossOrReordering) {
 TEST(LinkStress, OverflowsAndLoadsStillLeaveHostAndEngineAtTheEditorsValues) {
     Ends ends(kParams, 1024);
     // A first burst before the audio side runs overflows for sure.
-    for (std::uint32_t k = 0; k < 1500; ++k) ends.ui.send(EngineEvent::make_value(k % kParams, 1.0f));
+    for (std::uint32_t k = 0; k < 1500; ++k) {
+        ends.ui.send(EngineEvent::make_value(skeinframe::param_index(k % kParams), 1.0f));
+    }
     ASSERT_GT(ends.ui.overflow_count(), 0u);
 
     std::array<float, kParams> last{};
     std::atomic<bool> editor_done{false};
     std::thread editor([&] {
         for (std::uint32_t k = 0; k < 40000; ++k) {
-            const ParamIndex p = (k * 7) % kParams;
+            const std::size_t i = (k * 7) % kParams;
+            const P p = skeinframe::param_index(i);
             const float v = static_cast<float>(k);
             if (k % 3 == 0) ends.ui.send(EngineEvent::gesture_begin(p));
             ends.ui.send(EngineEvent::make_value(p, v));
             if (k % 3 == 2) ends.ui.send(EngineEvent::gesture_end(p));
-            last[p] = v;
+            last[i] = v;
             // Now and then a whole value set arrives, as a state load does; it does not go back
             // to the host, so the run ends with every value sent once more.
             if (k % 4999 == 0) ends.ui.load(last);
         }
-        for (ParamIndex p = 0; p < kParams; ++p) {
-            ends.ui.send(EngineEvent::make_value(p, last[p]));
-            ends.ui.send(EngineEvent::gesture_end(p));
+        for (std::uint32_t i = 0; i < kParams; ++i) {
+            ends.ui.send(EngineEvent::make_value(P{i}, last[i]));
+            ends.ui.send(EngineEvent::gesture_end(P{i}));
         }
         editor_done.store(true);
     });
@@ -150,9 +153,10 @@ TEST(LinkStress, OverflowsAndLoadsStillLeaveHostAndEngineAtTheEditorsValues) {
             const bool finished = editor_done.load();
             ends.link.ui_to_host(host, engine);
             for (const auto& s : host.sent) {
-                if (s.kind == Sent::Value) host_value[s.index] = s.value;
-                if (s.kind == Sent::Begin) nested |= open[s.index]++ != 0;
-                if (s.kind == Sent::End) nested |= --open[s.index] != 0;
+                const std::size_t i = skeinframe::index_of(s.index);
+                if (s.kind == Sent::Value) host_value[i] = s.value;
+                if (s.kind == Sent::Begin) nested |= open[i]++ != 0;
+                if (s.kind == Sent::End) nested |= --open[i] != 0;
             }
             host.sent.clear();
             engine.calls.clear();
@@ -163,7 +167,7 @@ TEST(LinkStress, OverflowsAndLoadsStillLeaveHostAndEngineAtTheEditorsValues) {
     audio.join();
 
     EXPECT_FALSE(nested) << "the host saw a gesture begin twice or end without a begin";
-    for (ParamIndex p = 0; p < kParams; ++p) {
+    for (std::size_t p = 0; p < kParams; ++p) {
         EXPECT_EQ(engine.params[p], last[p]) << "engine value of " << p;
         EXPECT_EQ(host_value[p], last[p]) << "host value of " << p;
         EXPECT_EQ(open[p], 0) << "a host gesture stayed open on " << p;
@@ -186,8 +190,8 @@ TEST(LinkStress, HostValuesAndDirtyBitsAreNeverLost) {
     const auto poll = [&] {
         ends.ui.poll_host([&](ParamIndex i, float v) {
             // A value stored after its bit was taken may come again with the next bit: never older.
-            backwards |= v < seen[i];
-            seen[i] = v;
+            backwards |= v < seen[skeinframe::index_of(i)];
+            seen[skeinframe::index_of(i)] = v;
         });
     };
     while (!audio_done.load()) poll();

@@ -46,24 +46,24 @@ std::vector<std::pair<ParamIndex, float>> poll(UiLink& ui) {
 TEST(Bridge, EditsReachTheHostAndTheEngineInOrder) {
     Fixture f;
     FakeEngine engine(kParams);
-    f.ui.send(EngineEvent::gesture_begin(3));
-    f.ui.send(EngineEvent::make_value(3, 0.25f));
-    f.ui.send(EngineEvent::make_value(3, 0.75f));
-    f.ui.send(EngineEvent::gesture_end(3));
+    f.ui.send(EngineEvent::gesture_begin(ParamIndex{3}));
+    f.ui.send(EngineEvent::make_value(ParamIndex{3}, 0.25f));
+    f.ui.send(EngineEvent::make_value(ParamIndex{3}, 0.75f));
+    f.ui.send(EngineEvent::gesture_end(ParamIndex{3}));
     f.link.ui_to_host(f.host, engine);
     EXPECT_EQ(f.host.take(), (std::vector<Sent>{begin(3), value(3, 0.25f), value(3, 0.75f), end(3)}));
-    EXPECT_EQ(engine.calls, (std::vector<std::pair<ParamIndex, float>>{{3, 0.25f}, {3, 0.75f}}));
-    EXPECT_EQ(f.link.end().seed(3), 0.75f) << "the engine side keeps the value it applied";
+    EXPECT_EQ(engine.calls, (std::vector<std::pair<ParamIndex, float>>{{P{3}, 0.25f}, {P{3}, 0.75f}}));
+    EXPECT_EQ(f.link.end().seed(ParamIndex{3}), 0.75f) << "the engine side keeps the value it applied";
     f.link.ui_to_host(f.host, engine);
     EXPECT_TRUE(f.host.sent.empty()) << "a drain of an empty ring sends nothing";
 }
 
 TEST(Bridge, TheMainThreadDrainSendsToTheHostOnly) {
     Fixture f;
-    f.ui.send(EngineEvent::make_value(1, 7.0f));
+    f.ui.send(EngineEvent::make_value(ParamIndex{1}, 7.0f));
     f.link.ui_to_host(f.host);
     EXPECT_EQ(f.host.take(), (std::vector<Sent>{value(1, 7.0f)}));
-    EXPECT_EQ(f.link.end().seed(1), 7.0f);
+    EXPECT_EQ(f.link.end().seed(ParamIndex{1}), 7.0f);
 }
 
 TEST(Bridge, The1025thSendIsDroppedAndTheNextDrainResyncs) {
@@ -71,16 +71,16 @@ TEST(Bridge, The1025thSendIsDroppedAndTheNextDrainResyncs) {
         Fixture f;
         FakeEngine engine(kParams);
         // Gestures that an earlier drain opened towards the host.
-        f.ui.send(EngineEvent::gesture_begin(2));
-        f.ui.send(EngineEvent::gesture_begin(7));
+        f.ui.send(EngineEvent::gesture_begin(ParamIndex{2}));
+        f.ui.send(EngineEvent::gesture_begin(ParamIndex{7}));
         f.link.ui_to_host(f.host, engine);
         ASSERT_EQ(f.host.take(), (std::vector<Sent>{begin(2), begin(7)}));
         engine.calls.clear();
 
         for (std::uint32_t k = 0; k < kCapacity; ++k)
-            f.ui.send(EngineEvent::make_value(k % kParams, static_cast<float>(k)));
+            f.ui.send(EngineEvent::make_value(skeinframe::param_index(k % kParams), static_cast<float>(k)));
         EXPECT_EQ(f.ui.overflow_count(), 0u) << "1024 events fit";
-        f.ui.send(EngineEvent::make_value(4, 5000.0f));
+        f.ui.send(EngineEvent::make_value(ParamIndex{4}, 5000.0f));
         EXPECT_EQ(f.ui.overflow_count(), 1u) << "the 1025th is dropped and counted";
         EXPECT_EQ(f.link.end().overflow_count(), 1u);
 
@@ -93,20 +93,20 @@ TEST(Bridge, The1025thSendIsDroppedAndTheNextDrainResyncs) {
         // event's value for 4.
         std::vector<Sent> expected;
         std::vector<std::pair<ParamIndex, float>> applied;
-        for (ParamIndex i = 0; i < kParams; ++i) {
+        for (std::uint32_t i = 0; i < kParams; ++i) {
             const float v = i == 4 ? 5000.0f : static_cast<float>(i < 4 ? 1020 + i : 1010 + i);
             expected.push_back(value(i, v));
-            applied.emplace_back(i, v);
+            applied.emplace_back(P{i}, v);
         }
         expected.push_back(end(2));
         expected.push_back(end(7));
         EXPECT_EQ(f.host.take(), expected) << "queued events discarded, every value sent, gestures closed; audio "
                                            << audio;
         EXPECT_EQ(engine.calls, audio ? applied : decltype(applied){}) << "audio " << audio;
-        EXPECT_FALSE(f.link.gesture_open(2));
+        EXPECT_FALSE(f.link.gesture_open(ParamIndex{2}));
 
         // The flag is lowered and the ring has room again.
-        f.ui.send(EngineEvent::make_value(0, 1.0f));
+        f.ui.send(EngineEvent::make_value(ParamIndex{0}, 1.0f));
         f.link.ui_to_host(f.host);
         EXPECT_EQ(f.host.take(), (std::vector<Sent>{value(0, 1.0f)}));
     }
@@ -115,32 +115,32 @@ TEST(Bridge, The1025thSendIsDroppedAndTheNextDrainResyncs) {
 TEST(Bridge, ALoadedStateReseedsWithoutEchoingValuesToTheHost) {
     Fixture f;
     FakeEngine engine(kParams);
-    f.ui.send(EngineEvent::gesture_begin(5));
+    f.ui.send(EngineEvent::gesture_begin(ParamIndex{5}));
     f.link.ui_to_host(f.host, engine);
     f.host.take();
-    f.ui.send(EngineEvent::make_value(5, 0.1f));
+    f.ui.send(EngineEvent::make_value(ParamIndex{5}, 0.1f));
     const std::vector<float> state{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
     f.ui.load(state);
-    EXPECT_EQ(f.link.end().seed(5), 4.0f) << "seed gives the loaded value before any drain";
+    EXPECT_EQ(f.link.end().seed(ParamIndex{5}), 4.0f) << "seed gives the loaded value before any drain";
     f.link.ui_to_host(f.host, engine);
     EXPECT_EQ(f.host.take(), (std::vector<Sent>{end(5)})) << "no value goes to the host; the open gesture closes";
     EXPECT_EQ(engine.params, state) << "the engine adopts the loaded values";
     EXPECT_EQ(engine.calls.size(), kParams) << "the queued value event was discarded";
-    for (ParamIndex i = 0; i < kParams; ++i) EXPECT_EQ(f.link.end().seed(i), state[i]) << i;
+    for (std::uint32_t i = 0; i < kParams; ++i) EXPECT_EQ(f.link.end().seed(P{i}), state[i]) << i;
     EXPECT_EQ(f.ui.overflow_count(), 0u);
 }
 
 TEST(Bridge, TheMainThreadDrainAdoptsALoadedStateSilentlyToo) {
     Fixture f;
-    f.ui.send(EngineEvent::gesture_begin(5));
+    f.ui.send(EngineEvent::gesture_begin(ParamIndex{5}));
     f.link.ui_to_host(f.host);
     f.host.take();
-    f.ui.send(EngineEvent::make_value(5, 0.1f));
+    f.ui.send(EngineEvent::make_value(ParamIndex{5}, 0.1f));
     const std::vector<float> state{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
     f.ui.load(state);
     f.link.ui_to_host(f.host);
     EXPECT_EQ(f.host.take(), (std::vector<Sent>{end(5)})) << "no value goes to the host; the open gesture closes";
-    for (ParamIndex i = 0; i < kParams; ++i) EXPECT_EQ(f.link.end().seed(i), state[i]) << "cache of " << i;
+    for (std::uint32_t i = 0; i < kParams; ++i) EXPECT_EQ(f.link.end().seed(P{i}), state[i]) << "cache of " << i;
     FakeEngine engine(kParams);
     f.link.ui_to_host(f.host, engine);
     EXPECT_TRUE(f.host.sent.empty() && engine.calls.empty()) << "the reseed was taken by the first drain";
@@ -149,10 +149,10 @@ TEST(Bridge, TheMainThreadDrainAdoptsALoadedStateSilentlyToo) {
 TEST(Bridge, EditsSentAfterALoadStillReachTheHost) {
     Fixture f;
     FakeEngine engine(kParams);
-    f.ui.send(EngineEvent::make_value(0, 0.1f));  // stale: before the load
+    f.ui.send(EngineEvent::make_value(ParamIndex{0}, 0.1f));  // stale: before the load
     f.ui.load(std::vector<float>(kParams, 2.0f));
-    f.ui.send(EngineEvent::gesture_begin(6));
-    f.ui.send(EngineEvent::make_value(6, 0.9f));
+    f.ui.send(EngineEvent::gesture_begin(ParamIndex{6}));
+    f.ui.send(EngineEvent::make_value(ParamIndex{6}, 0.9f));
     f.link.ui_to_host(f.host, engine);
     EXPECT_EQ(f.host.take(), (std::vector<Sent>{begin(6), value(6, 0.9f), end(6)}))
         << "the later edit is sent; its gesture closes with the reseed";
@@ -163,7 +163,7 @@ TEST(Bridge, EditsSentAfterALoadStillReachTheHost) {
 TEST(Bridge, ReseedAndResyncTogetherSendTheLatestValuesOnce) {
     Fixture f;
     f.ui.load(std::vector<float>(kParams, 3.0f));
-    for (std::uint32_t k = 0; k <= kCapacity; ++k) f.ui.send(EngineEvent::make_value(0, 1.0f));
+    for (std::uint32_t k = 0; k <= kCapacity; ++k) f.ui.send(EngineEvent::make_value(ParamIndex{0}, 1.0f));
     f.link.ui_to_host(f.host);
     const auto sent = f.host.take();
     ASSERT_EQ(sent.size(), kParams);
@@ -181,20 +181,20 @@ TEST(Bridge, LoadCopiesAtMostTheParameterCount) {
         std::vector<float> values(c.given);
         for (std::size_t i = 0; i < c.given; ++i) values[i] = 100.0f + static_cast<float>(i);
         f.ui.load(values);
-        for (ParamIndex i = 0; i < kParams; ++i) {
+        for (std::uint32_t i = 0; i < kParams; ++i) {
             const float want = i < c.copied ? 100.0f + static_cast<float>(i) : defaults()[i];
-            EXPECT_EQ(f.link.end().seed(i), want) << "load of " << c.given << ", parameter " << i;
+            EXPECT_EQ(f.link.end().seed(P{i}), want) << "load of " << c.given << ", parameter " << i;
         }
     }
 }
 
 TEST(Bridge, GesturesOpenOnceAndCloseOnlyWhenOpen) {
     Fixture f;
-    f.ui.send(EngineEvent::gesture_begin(1));
-    f.ui.send(EngineEvent::gesture_begin(1));
-    f.ui.send(EngineEvent::gesture_end(6));
-    f.ui.send(EngineEvent::gesture_end(1));
-    f.ui.send(EngineEvent::gesture_end(1));
+    f.ui.send(EngineEvent::gesture_begin(ParamIndex{1}));
+    f.ui.send(EngineEvent::gesture_begin(ParamIndex{1}));
+    f.ui.send(EngineEvent::gesture_end(ParamIndex{6}));
+    f.ui.send(EngineEvent::gesture_end(ParamIndex{1}));
+    f.ui.send(EngineEvent::gesture_end(ParamIndex{1}));
     f.link.ui_to_host(f.host);
     EXPECT_EQ(f.host.take(), (std::vector<Sent>{begin(1), end(1)}));
 }
@@ -217,19 +217,19 @@ TEST(Bridge, PagesStopAtTheLinkAndPresetLoadsAreDropped) {
 
 TEST(Bridge, HostChangesReachTheEditorOnceWithTheLatestValue) {
     Fixture f(70);  // two dirty words
-    f.link.end().publish_host(3, 0.2f);
-    f.link.end().publish_host(65, 1.5f);
-    f.link.end().publish_host(3, 0.7f);
-    f.link.end().publish_host(0, -1.0f);
-    EXPECT_EQ(poll(f.ui), (std::vector<std::pair<ParamIndex, float>>{{0, -1.0f}, {3, 0.7f}, {65, 1.5f}}));
+    f.link.end().publish_host(ParamIndex{3}, 0.2f);
+    f.link.end().publish_host(ParamIndex{65}, 1.5f);
+    f.link.end().publish_host(ParamIndex{3}, 0.7f);
+    f.link.end().publish_host(ParamIndex{0}, -1.0f);
+    EXPECT_EQ(poll(f.ui), (std::vector<std::pair<ParamIndex, float>>{{P{0}, -1.0f}, {P{3}, 0.7f}, {P{65}, 1.5f}}));
     EXPECT_TRUE(poll(f.ui).empty()) << "the bits were swapped to zero";
-    EXPECT_EQ(f.link.end().seed(3), 0.7f) << "the engine side keeps what it published";
+    EXPECT_EQ(f.link.end().seed(ParamIndex{3}), 0.7f) << "the engine side keeps what it published";
 }
 
 TEST(Bridge, SeedEngineSetsEveryParameterThenResets) {
     Fixture f;
     FakeEngine engine(kParams);
-    f.link.end().publish_host(2, 42.0f);
+    f.link.end().publish_host(ParamIndex{2}, 42.0f);
     f.link.end().seed_engine(engine);
     auto want = defaults();
     want[2] = 42.0f;
@@ -259,8 +259,8 @@ TEST(Bridge, TheProcessingFlagFollowsStartAndStop) {
 
 TEST(BridgeDeath, AParameterOutsideTheTableStopsTheProgram) {
     Fixture f;
-    EXPECT_DEATH(f.ui.send(EngineEvent::make_value(10, 1.0f)), "outside the table");
-    EXPECT_DEATH(f.ui.send(EngineEvent::gesture_begin(10)), "outside the table");
-    EXPECT_DEATH(f.link.end().publish_host(10, 1.0f), "outside the table");
+    EXPECT_DEATH(f.ui.send(EngineEvent::make_value(ParamIndex{10}, 1.0f)), "outside the table");
+    EXPECT_DEATH(f.ui.send(EngineEvent::gesture_begin(ParamIndex{10})), "outside the table");
+    EXPECT_DEATH(f.link.end().publish_host(ParamIndex{10}, 1.0f), "outside the table");
     EXPECT_DEATH(native::bridge(defaults(3), 4, 16), "one default per parameter");
 }

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 using skeinframe::EngineEvent;
+using skeinframe::ParamIndex;
 using skeinframe::RingEnds;
 
 namespace {
-EngineEvent nth(std::uint32_t i) { return EngineEvent::make_value(i % 10, static_cast<float>(i)); }
+EngineEvent nth(std::uint32_t i) { return EngineEvent::make_value(ParamIndex{i % 10}, static_cast<float>(i)); }
 }  // namespace
 
 TEST(EventRing, HoldsExactlyItsCapacityAndRefusesTheNext) {
@@ -69,9 +70,9 @@ TEST(EngineEvent, NamedVariantsCarryTheirFields) {
         bool has_param;
     };
     const Case cases[] = {
-        {EngineEvent::make_value(3, 0.25f), EngineEvent::Tag::Value, true},
-        {EngineEvent::gesture_begin(3), EngineEvent::Tag::GestureBegin, true},
-        {EngineEvent::gesture_end(3), EngineEvent::Tag::GestureEnd, true},
+        {EngineEvent::make_value(ParamIndex{3}, 0.25f), EngineEvent::Tag::Value, true},
+        {EngineEvent::gesture_begin(ParamIndex{3}), EngineEvent::Tag::GestureBegin, true},
+        {EngineEvent::gesture_end(ParamIndex{3}), EngineEvent::Tag::GestureEnd, true},
         {EngineEvent::page_shown(2, 5), EngineEvent::Tag::PageShown, false},
         {EngineEvent::preset_load(), EngineEvent::Tag::PresetLoad, false},
     };
@@ -79,8 +80,8 @@ TEST(EngineEvent, NamedVariantsCarryTheirFields) {
         EXPECT_EQ(c.event.tag, c.tag);
         EXPECT_EQ(c.event.has_param(), c.has_param) << static_cast<int>(c.tag);
     }
-    EXPECT_EQ(EngineEvent::make_value(3, 0.25f).param, 3u);
-    EXPECT_EQ(EngineEvent::make_value(3, 0.25f).value, 0.25f);
+    EXPECT_EQ(EngineEvent::make_value(ParamIndex{3}, 0.25f).param, 3u);
+    EXPECT_EQ(EngineEvent::make_value(ParamIndex{3}, 0.25f).value, 0.25f);
     EXPECT_EQ(EngineEvent::page_shown(2, 5).group, 2u);
     EXPECT_EQ(EngineEvent::page_shown(2, 65535).page(), 65535u);
     EXPECT_EQ(static_cast<unsigned>(EngineEvent::Tag::PresetLoad), 4u);

@@ -35,11 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every value lands on its position; write them back in table order with the decoded zoom.
     float values[4] = {0, 0, 0, 0};
     for (const auto& [index, value] : decoded->values) {
-        if (index >= 4) std::abort();
-        values[index] = value;
+        if (skeinframe::index_of(index) >= 4) std::abort();
+        values[skeinframe::index_of(index)] = value;
     }
     const float zoom = decoded->zoom.value_or(1.0f);
     const auto blob = skeinframe::state::encode(TABLE, values, zoom, decoded->ui);
+    // Repaired texts grow (one byte to three); echoing every pair can pass the load limit, which
+    // the editor state, keeping a few pairs of cut texts, never does.
+    if (blob.size() > skeinframe::state::MAX_BLOB) return 0;
     const auto again = skeinframe::state::decode(blob, ids);
     if (!again || again->values.size() != 4 || again->ui.size() != decoded->ui.size() || again->zoom != zoom)
         std::abort();
@@ -51,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!kept(again->ui[i].first, decoded->ui[i].first) || !kept(again->ui[i].second, decoded->ui[i].second))
             std::abort();
     for (std::size_t i = 0; i < 4; ++i)
-        if (again->values[i].first != i || !same_bits(again->values[i].second, values[i])) std::abort();
+        if (again->values[i].first != skeinframe::param_index(i) || !same_bits(again->values[i].second, values[i]))
+            std::abort();
     return 0;
 }

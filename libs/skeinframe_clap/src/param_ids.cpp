@@ -14,28 +14,30 @@ Result<ParamIds> ParamIds::make(std::span<const ParamSpec> params) {
                         "\") has no id. Give every ParamSpec a stable `.id(n)`; hosts save automation and "
                         "projects against it");
         }
-        ids.pairs_.emplace_back(params[i].id, static_cast<ParamIndex>(i));
+        ids.pairs_.emplace_back(params[i].id, param_index(i));
     }
     std::sort(ids.pairs_.begin(), ids.pairs_.end());
     const auto same = std::adjacent_find(ids.pairs_.begin(), ids.pairs_.end(),
                                          [](const auto& a, const auto& b) { return a.first == b.first; });
     if (same != ids.pairs_.end()) {
-        return fail("params \"" + std::string(params[same->second].name) + "\" and \"" +
-                    std::string(params[(same + 1)->second].name) + "\" share id " + std::to_string(same->first) +
+        return fail("params \"" + std::string(params[index_of(same->second)].name) + "\" and \"" +
+                    std::string(params[index_of((same + 1)->second)].name) + "\" share id " +
+                    std::to_string(id_value(same->first)) +
                     ". Param ids must be unique");
     }
     for (const auto& [id, at] : ids.pairs_) {
-        if (id >= DIRECT_LIMIT) break;
-        ids.direct_.resize(id + 1, NONE);
-        ids.direct_[id] = at;
+        const std::uint32_t n = id_value(id);
+        if (n >= DIRECT_LIMIT) break;
+        ids.direct_.resize(std::size_t{n} + 1, NONE);
+        ids.direct_[n] = at;
     }
     return ids;
 }
 
-ParamIndex ParamIds::search(std::uint32_t id) const noexcept {
+std::optional<ParamIndex> ParamIds::search(ParamId id) const noexcept {
     const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,
-                                     [](const auto& pair, std::uint32_t key) { return pair.first < key; });
-    if (it == pairs_.end() || it->first != id) return NONE;
+                                     [](const auto& pair, ParamId key) { return pair.first < key; });
+    if (it == pairs_.end() || it->first != id) return std::nullopt;
     return it->second;
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform_clap/fixed_text.hpp"
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 
@@ -17,7 +17,7 @@ float to_f32(double value) noexcept {
 
 clap::ParamInfo param_info_of(const ParamSpec& spec) noexcept {
     clap::ParamInfo info;
-    info.id = spec.id;
+    info.id = id_value(spec.id);
     if (spec.kind.is_discrete()) info.flags |= clap::CLAP_PARAM_IS_STEPPED | clap::CLAP_PARAM_IS_ENUM;
     info.flags |= spec.automatable ? clap::CLAP_PARAM_IS_AUTOMATABLE : clap::CLAP_PARAM_IS_HIDDEN;
     info.name = spec.name;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_host_native/zoom.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe::state {
 
@@ -77,7 +77,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-Failure failure(DecodeError::Kind kind, std::uint32_t version = 0) { return fail(DecodeError{kind, version}.text()); }
+Failure failure(DecodeError::Kind kind, std::uint32_t found = 0) { return fail(DecodeError{kind, found}.text()); }
 
 } // namespace
 
@@ -85,8 +85,11 @@ std::string DecodeError::text() const {
     switch (kind) {
         case Kind::BadMagic: return "not skeinframe state (bad magic)";
         case Kind::UnsupportedVersion:
-            return "state version " + std::to_string(version) + " is newer than this build supports (" +
+            return "state version " + std::to_string(found) + " is newer than this build supports (" +
                    std::to_string(VERSION) + ")";
+        case Kind::TooLarge: return "state is larger than " + std::to_string(MAX_BLOB) + " bytes";
+        case Kind::TooManyPairs:
+            return "state has " + std::to_string(found) + " UI-state pairs, more than " + std::to_string(MAX_UI_PAIRS);
         case Kind::Truncated: break;
     }
     return "state is truncated";
@@ -100,7 +103,7 @@ std::vector<std::uint8_t> encode(std::span<const ParamSpec> params, std::span<co
     put_u32(out, VERSION);
     put_u32(out, static_cast<std::uint32_t>(params.size()));
     for (std::size_t i = 0; i < params.size(); ++i) {
-        put_u32(out, params[i].id);
+        put_u32(out, id_value(params[i].id));
         put_f32(out, i < values.size() ? values[i] : params[i].default_value);
     }
     put_f32(out, zoom);
@@ -114,6 +117,7 @@ std::vector<std::uint8_t> encode(std::span<const ParamSpec> params, std::span<co
 }
 
 Result<DecodedState> decode(std::span<const std::uint8_t> bytes, const ParamIds& ids) {
+    if (bytes.size() > MAX_BLOB) return failure(DecodeError::Kind::TooLarge);
     if (bytes.size() < 4 || std::memcmp(bytes.data(), MAGIC, 4) != 0) return failure(DecodeError::Kind::BadMagic);
     if (bytes.size() < 12) return failure(DecodeError::Kind::Truncated);
     Reader r(bytes.subspan(4));
@@ -132,7 +136,7 @@ Result<DecodedState> decode(std::span<const std::uint8_t> bytes, const ParamIds&
         float value = 0.0f;
         r.u32(id);
         r.f32(value);
-        if (const auto index = ids.index(id)) state.values.emplace_back(*index, value);
+        if (const auto index = ids.index(ParamId{id})) state.values.emplace_back(*index, value);
     }
     if (version >= 2) {
         float zoom = 0.0f;
@@ -151,6 +155,7 @@ Result<std::vector<UiPair>> decode_ui(std::span<const std::uint8_t> rest) {
     Reader r(rest);
     std::uint32_t count = 0;
     if (!r.u32(count)) return failure(DecodeError::Kind::Truncated);
+    if (count > MAX_UI_PAIRS) return failure(DecodeError::Kind::TooManyPairs, count);
     std::vector<UiPair> pairs;
     // Each pair takes at least four bytes: reserve no more than the bytes can hold.
     pairs.reserve(std::min<std::size_t>(count, r.remaining() / 4));

@@ -33,7 +33,7 @@ inline constexpr ParamSpec gain_spec() {
     s.max = 20.0f;
     s.unit = "dB";
     s.decimals = 1;
-    s.id = 5;
+    s.id = skeinframe::ParamId{5};
     return s;
 }
 inline constexpr ParamSpec hidden_spec() {
@@ -71,8 +71,8 @@ public:
     }
     void reset() noexcept { engine_log().push_back("reset"); }
     void set_param(ParamIndex index, float value) noexcept {
-        if (index == 0) gain_ = value;
-        engine_log().push_back("set " + std::to_string(index) + "=" + std::to_string(value).substr(0, 4));
+        if (index == ParamIndex{0}) gain_ = value;
+        engine_log().push_back("set " + std::to_string(index_of(index)) + "=" + std::to_string(value).substr(0, 4));
     }
 
 private:

@@ -16,12 +16,13 @@ TEST(ParamIds, MapsIdsToPositions) {
     const auto ids = ParamIds::make(table);
     ASSERT_TRUE(ids);
     struct Case {
-        std::uint32_t id;
+        ParamId id;
         std::optional<ParamIndex> index;
     };
-    const Case cases[] = {{30, 0},  {10, 1},  {20, 2},  {70000, 3}, {0, std::nullopt}, {15, std::nullopt},
-                          {31, std::nullopt}, {1023, std::nullopt}, {1024, std::nullopt}, {69999, std::nullopt},
-                          {0xFFFFFFFFu, std::nullopt}};
+    const Case cases[] = {{ParamId{30}, ParamIndex{0}},   {ParamId{10}, ParamIndex{1}},   {ParamId{20}, ParamIndex{2}},
+                          {ParamId{70000}, ParamIndex{3}}, {ParamId{0}, std::nullopt},     {ParamId{15}, std::nullopt},
+                          {ParamId{31}, std::nullopt},     {ParamId{1023}, std::nullopt},  {ParamId{1024}, std::nullopt},
+                          {ParamId{69999}, std::nullopt},  {ParamId{0xFFFFFFFFu}, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(ids->index(c.id), c.index) << c.id;
 }
 
@@ -64,11 +65,11 @@ TEST(ParamValue, AcceptsOnlyFiniteValueEventsOfKnownIds) {
     auto short_event = value_event(8, 1.0);
     short_event.header.size = sizeof(clap::clap_event_header);
     const Case cases[] = {
-        {"id 8 with 1.6 is clamped and rounded", value_event(8, 1.6), Got{{0, 2.0f}}},
-        {"id 8 with 9 is clamped", value_event(8, 9.0), Got{{0, 2.0f}}},
-        {"beyond the f32 range saturates", value_event(8, 1e300), Got{{0, 2.0f}}},
-        {"below the f32 range saturates", value_event(2, -1e300), Got{{1, 0.0f}}},
-        {"id 2 with 0.4", value_event(2, 0.4), Got{{1, 0.0f}}},
+        {"id 8 with 1.6 is clamped and rounded", value_event(8, 1.6), Got{{ParamIndex{0}, 2.0f}}},
+        {"id 8 with 9 is clamped", value_event(8, 9.0), Got{{ParamIndex{0}, 2.0f}}},
+        {"beyond the f32 range saturates", value_event(8, 1e300), Got{{ParamIndex{0}, 2.0f}}},
+        {"below the f32 range saturates", value_event(2, -1e300), Got{{ParamIndex{1}, 0.0f}}},
+        {"id 2 with 0.4", value_event(2, 0.4), Got{{ParamIndex{1}, 0.0f}}},
         {"unknown id 42", value_event(42, 1.0), std::nullopt},
         {"the invalid id", value_event(0xFFFFFFFFu, 1.0), std::nullopt},
         {"another event space", other_space, std::nullopt},
@@ -78,8 +79,13 @@ TEST(ParamValue, AcceptsOnlyFiniteValueEventsOfKnownIds) {
         {"infinity", value_event(8, std::numeric_limits<double>::infinity()), std::nullopt},
         {"minus infinity", value_event(2, -std::numeric_limits<double>::infinity()), std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(param_value(&c.event.header, ids, table), c.expected) << c.name;
-    EXPECT_EQ(param_value(nullptr, ids, table), std::nullopt);
+    // What the shell makes of a host event: the binding layer's checked record, then the filter.
+    const auto filtered = [&](const clap::clap_event_header* e) -> Got {
+        const auto event = clap::as_param_value(e);
+        return event ? param_value(*event, ids, table) : std::nullopt;
+    };
+    for (const Case& c : cases) EXPECT_EQ(filtered(&c.event.header), c.expected) << c.name;
+    EXPECT_EQ(filtered(nullptr), std::nullopt);
 }
 
 } // namespace

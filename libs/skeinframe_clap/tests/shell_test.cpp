@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "../../platform/clap/tests/fake_host.hpp"
-#include "event_lists.hpp"
 #include "fake_product.hpp"
 #include "platform_clap/clap.hpp"
+#include "platform_clap_testing/event_lists.hpp"
+#include "platform_clap_testing/state_streams.hpp"
+#include "platform_clap_testing/test_host.hpp"
 #include "skeinframe_bridge/telemetry_reader.hpp"
 #include "skeinframe_clap/clap.hpp"
 
@@ -17,9 +19,10 @@ namespace {
 using testing::engine_log;
 using testing::FakeEditor;
 using testing::FakeProduct;
-using testing::InputList;
-using testing::OutputList;
+using clap::testing::InputList;
+using clap::testing::OutputList;
 using Entry = ClapEntry<FakeProduct>;
+static_assert(clap::Shell<Clap<FakeProduct>>);
 using Inst = clap::Instance<Clap<FakeProduct>>;
 
 constexpr clap::clap_plugin_entry ENTRY = clap::entry_of<Entry>();
@@ -50,6 +53,8 @@ struct Block {
 
 class ShellTest : public ::testing::Test {
 protected:
+    // Both thread checks answer yes: the tests make the audio thread's calls from this one.
+    ShellTest() { host.main_thread = host.audio_thread = true; }
     void SetUp() override {
         engine_log().clear();
         ASSERT_TRUE(ENTRY.init("/nowhere"));
@@ -93,31 +98,13 @@ protected:
         return r;
     }
     std::vector<std::uint8_t> save() {
-        std::vector<std::uint8_t> bytes;
-        clap::clap_ostream s{&bytes, [](const clap::clap_ostream* o, const void* b, std::uint64_t n) -> std::int64_t {
-                                 auto* v = static_cast<std::vector<std::uint8_t>*>(o->ctx);
-                                 v->insert(v->end(), static_cast<const std::uint8_t*>(b), static_cast<const std::uint8_t*>(b) + n);
-                                 return std::int64_t(n);
-                             }};
-        EXPECT_TRUE(state->save(plugin, &s));
-        return bytes;
+        auto bytes = clap::testing::save_state(plugin, *state);
+        EXPECT_TRUE(bytes);
+        return bytes.value_or(std::vector<std::uint8_t>{});
     }
-    bool load(std::vector<std::uint8_t> bytes) {
-        struct Src {
-            std::vector<std::uint8_t> b;
-            std::size_t pos = 0;
-        } src{std::move(bytes)};
-        clap::clap_istream s{&src, [](const clap::clap_istream* i, void* buf, std::uint64_t n) -> std::int64_t {
-                                 auto& me = *static_cast<Src*>(i->ctx);
-                                 const std::size_t k = std::min<std::size_t>(n, me.b.size() - me.pos);
-                                 std::memcpy(buf, me.b.data() + me.pos, k);
-                                 me.pos += k;
-                                 return std::int64_t(k);
-                             }};
-        return state->load(plugin, &s);
-    }
+    bool load(const std::vector<std::uint8_t>& bytes) { return clap::testing::load_state(plugin, *state, bytes); }
 
-    clap::testing::FakeHost host;
+    clap::testing::TestHost host;
     const clap::clap_plugin_factory* factory = nullptr;
     const clap::clap_plugin* plugin = nullptr;
     const clap::clap_plugin_params* params = nullptr;
@@ -235,21 +222,21 @@ TEST_F(ShellTest, RunsTheEngineWithDenormalsFlushedAndRestoresTheControlState) {
 }
 
 TEST_F(ShellTest, ForwardsEditorEditsToTheHostAndTheEngine) {
-    main().editor().borrow_mut()->drag(0, 4.0f);
+    main().editor().borrow_mut()->drag(ParamIndex{0}, 4.0f);
     // Inactive: the main-thread flush sends them to the host only.
     OutputList out;
     InputList none;
     params->flush(plugin, none.raw(), out.raw());
-    EXPECT_EQ(out.events, (std::vector<std::string>{"begin 5", "value 5=4.00", "end 5"}));
+    EXPECT_EQ(out.texts(), (std::vector<std::string>{"begin 5", "value 5=4.00", "end 5"}));
 
     activate();
     EXPECT_TRUE(std::find(engine_log().begin(), engine_log().end(), "set 0=4.00") != engine_log().end())
         << "the new engine is seeded with the applied value";
-    main().editor().borrow_mut()->drag(1, 0.0f);
+    main().editor().borrow_mut()->drag(ParamIndex{1}, 0.0f);
     OutputList during;
     engine_log().clear();
     run(nullptr, none, during);
-    EXPECT_EQ(during.events, (std::vector<std::string>{"begin 8", "value 8=0.00", "end 8"}));
+    EXPECT_EQ(during.texts(), (std::vector<std::string>{"begin 8", "value 8=0.00", "end 8"}));
     EXPECT_EQ(engine_log(), std::vector<std::string>{"set 1=0.00"});
 }
 
@@ -384,14 +371,22 @@ TEST_F(ShellTest, ABadBlobOrABusyEditorLeavesEverythingAsItWas) {
     truncated.resize(30);
     auto magic = good;
     magic[0] = 'k';
+    auto oversized = good;
+    oversized.resize(state::MAX_BLOB + 1);
+    std::vector<state::UiPair> pairs(state::MAX_UI_PAIRS + 1, state::UiPair{"k", "v"});
+    const auto crowded = state::encode(FakeProduct::PARAMS, std::vector<float>{1.0f, 1.0f, 1.0f}, 2.0f, pairs);
     const Case cases[] = {
         {"newer", newer, "invalid state (details on stderr)",
          "test.skeinframe.fake: state version 4 is newer than this build supports (3)\n"},
         {"truncated", truncated, "invalid state (details on stderr)", "test.skeinframe.fake: state is truncated\n"},
         {"magic", magic, "invalid state (details on stderr)", "test.skeinframe.fake: not skeinframe state (bad magic)\n"},
+        {"oversized", oversized, "invalid state (details on stderr)",
+         "test.skeinframe.fake: state is larger than 1048576 bytes\n"},
+        {"crowded", crowded, "invalid state (details on stderr)",
+         "test.skeinframe.fake: state has 4097 UI-state pairs, more than 4096\n"},
     };
     for (const Case& c : cases) {
-        host.lines.clear();
+        host.clear_log();
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(load(c.bytes)) << c.name;
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.detail) << c.name;
@@ -402,7 +397,7 @@ TEST_F(ShellTest, ABadBlobOrABusyEditorLeavesEverythingAsItWas) {
     const auto blob = state::encode(FakeProduct::PARAMS, std::vector<float>{1.0f, 1.0f, 1.0f}, 2.0f, {});
     {
         const auto busy = main().editor().borrow_mut();
-        host.lines.clear();
+        host.clear_log();
         EXPECT_FALSE(load(blob));
         EXPECT_TRUE(host.logged("editor state is busy"));
         std::vector<std::uint8_t> written;
@@ -415,6 +410,31 @@ TEST_F(ShellTest, ABadBlobOrABusyEditorLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(save(), good);
     EXPECT_EQ(main().zoom(), 1.0f);
+}
+
+TEST_F(ShellTest, AnEndlessStreamIsReadOnlyJustPastTheStateLimit) {
+    const auto good = save();
+    // Well-formed records followed by bytes without end.
+    struct Endless {
+        std::vector<std::uint8_t> head;
+        std::size_t given = 0;
+        std::uint64_t largest_ask = 0;
+    } endless{good};
+    const clap::clap_istream in{&endless, [](const clap::clap_istream* s, void* buffer, std::uint64_t n) -> std::int64_t {
+                                    auto& me = *static_cast<Endless*>(s->ctx);
+                                    me.largest_ask = std::max(me.largest_ask, n);
+                                    auto* out = static_cast<std::uint8_t*>(buffer);
+                                    for (std::uint64_t i = 0; i < n; ++i, ++me.given)
+                                        out[i] = me.given < me.head.size() ? me.head[me.given] : 0;
+                                    return std::int64_t(n);
+                                }};
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(state->load(plugin, &in));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "test.skeinframe.fake: state is larger than 1048576 bytes\n");
+    EXPECT_TRUE(host.logged("invalid state (details on stderr)"));
+    EXPECT_EQ(endless.given, state::MAX_BLOB + 1);
+    EXPECT_EQ(endless.largest_ask, clap::READ_CHUNK) << "read in large chunks";
+    EXPECT_EQ(save(), good);
 }
 
 TEST_F(ShellTest, OffersPortsAndLatency) {
@@ -511,7 +531,7 @@ TEST(Descriptor, CarriesTheProductsIdentity) {
 }
 
 TEST(PluginEntry, CreatesOnlyForTheExactIdAndAHost) {
-    clap::testing::FakeHost host;
+    clap::testing::TestHost host;
     ASSERT_TRUE(ENTRY.init(""));
     const auto* f = static_cast<const clap::clap_plugin_factory*>(ENTRY.get_factory("clap.plugin-factory"));
     EXPECT_EQ(f->get_plugin_count(f), 1u);

@@ -96,7 +96,8 @@ TEST(StateDecode, RoundTripsWhatEncodeWrites) {
     const UiPair pairs[2] = {{"preset.name", "Bass"}, {"preset.modified", "1"}};
     const auto r = decode(encode(TABLE, values, 2.0f, pairs), ids());
     ASSERT_TRUE(r) << r.error().message;
-    const std::vector<std::pair<ParamIndex, float>> expected{{0, 1.0f}, {1, 2.0f}, {2, 1.0f}};
+    const std::vector<std::pair<ParamIndex, float>> expected{
+        {ParamIndex{0}, 1.0f}, {ParamIndex{1}, 2.0f}, {ParamIndex{2}, 1.0f}};
     EXPECT_EQ(r->values, expected);
     EXPECT_EQ(r->zoom, 2.0f);
     EXPECT_EQ(r->ui, std::vector<UiPair>(std::begin(pairs), std::end(pairs)));
@@ -118,6 +119,18 @@ TEST(StateDecode, FailsWithTheTextOfEachFault) {
     };
     auto v1_91 = v1(10, 10);
     v1_91.pop_back();
+    // A version-3 blob of n empty pairs; one without pairs grown with trailing bytes to n bytes.
+    const auto with_pairs = [](std::uint32_t n) {
+        Blob b;
+        b.head(3, 0).f32(1).u32(n);
+        for (std::uint32_t i = 0; i < n; ++i) b.u16(0).u16(0);
+        return b.bytes;
+    };
+    const auto padded = [](std::size_t n) {
+        auto bytes = Blob{}.head(3, 0).f32(1).u32(0).bytes;
+        bytes.resize(n, 0xAB);
+        return bytes;
+    };
     const Case cases[] = {
         {"three bytes", Blob{}.raw("KNF").bytes, bad_magic},
         {"empty", {}, bad_magic},
@@ -132,7 +145,14 @@ TEST(StateDecode, FailsWithTheTextOfEachFault) {
         {"version 3 without M", Blob{}.head(3, 0).f32(1).bytes, truncated},
         {"N beyond every byte", Blob{}.head(3, 0xFFFFFFFFu).f32(1).u32(0).bytes, truncated},
         {"N whose bytes would wrap 32 bits", Blob{}.head(1, 0x20000000u).u32(0).u32(0).bytes, truncated},
-        {"M beyond the bytes", Blob{}.head(3, 0).f32(1).u32(0xFFFFFFFFu).bytes, truncated},
+        {"M beyond the bytes", Blob{}.head(3, 0).f32(1).u32(5).text("k").text("v").bytes, truncated},
+        {"M beyond the pair limit", Blob{}.head(3, 0).f32(1).u32(0xFFFFFFFFu).bytes,
+         "state has 4294967295 UI-state pairs, more than 4096"},
+        {"M one past the pair limit, every pair there", with_pairs(MAX_UI_PAIRS + 1),
+         "state has 4097 UI-state pairs, more than 4096"},
+        {"M at the pair limit", with_pairs(MAX_UI_PAIRS), "ok"},
+        {"one byte over the size limit", padded(MAX_BLOB + 1), "state is larger than 1048576 bytes"},
+        {"the size limit exactly", padded(MAX_BLOB), "ok"},
         {"a key running past the end", Blob{}.head(3, 0).f32(1).u32(1).u16(5).raw("abc").bytes, truncated},
         {"a value running past the end", Blob{}.head(3, 0).f32(1).u32(1).text("k").u16(0xFFFF).bytes, truncated},
         {"a pair without its value", Blob{}.head(3, 0).f32(1).u32(1).text("k").bytes, truncated},
@@ -172,7 +192,7 @@ TEST(StateDecode, SkipsUnknownIdsAndSnapsTheZoom) {
         const auto r = decode(blob(c.stored), ids());
         ASSERT_TRUE(r);
         EXPECT_EQ(r->zoom, c.zoom) << c.stored;
-        const std::vector<std::pair<ParamIndex, float>> expected{{2, 0.0f}};
+        const std::vector<std::pair<ParamIndex, float>> expected{{ParamIndex{2}, 0.0f}};
         EXPECT_EQ(r->values, expected);
     }
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "utf8_scalars.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 
@@ -43,7 +43,7 @@ std::optional<Key> Key::from_name(std::string_view name) {
         if (m == name) return std::nullopt;
     }
     if (!name.empty()) {
-        const utf8::Scalar c = utf8::decode_at(name, 0);
+        const utf8::Scalar c = utf8::decode_at(name, 0, utf8::Broken::MaximalSubpart);
         if (c.well_formed && c.length == name.size()) return Key::character(c.value);
     }
     return Key::Other;

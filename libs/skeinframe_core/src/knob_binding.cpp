@@ -2,36 +2,21 @@
 
 #include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "wheel_step.hpp"
 
 namespace skeinframe {
 
 void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
+    // Up is more: `drag` logical units of travel cover the whole range, `fine` of it with shift.
+    const auto change = [&](const control::DragMove& move) -> std::optional<float> {
+        const float k = move.modifiers.shift ? fine : 1.0f;
+        return move.delta.y / drag * k;
+    };
+    if (on_drag(*this, event, edit, change)) return;
     if (const auto* click = std::get_if<control::Click>(&event)) {
         if (click->count >= 2 || click->modifiers.shortcut) edit.reset(param);
-    } else if (std::get_if<control::DragStart>(&event)) {
-        edit.begin(param);
-        position = edit.get_normalized(param);
-        dragging = true;
-    } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
-        if (!dragging) return;
-        const float k = move->modifiers.shift ? fine : 1.0f;
-        position = drag_position(position - move->delta.y / drag * k, position);
-        edit.set_normalized(param, position);
-    } else if (std::get_if<control::DragEnd>(&event)) {
-        if (!dragging) return;
-        dragging = false;
-        edit.end(param);
     } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
-        const float dy = scroll->delta.y;
-        if (!(dy > 0.0f) && !(dy < 0.0f)) return;
-        edit.begin(param);
-        if (steps >= 2) {
-            edit.set(param, edit.model().value(param) + (dy > 0.0f ? 1.0f : -1.0f));
-        } else {
-            const float k = scroll->modifiers.shift ? fine : 1.0f;
-            edit.set_normalized(param, edit.get_normalized(param) + dy * wheel * k);
-        }
-        edit.end(param);
+        wheel_step(param, steps, wheel, fine, *scroll, edit);
     }
 }
 
@@ -39,7 +24,7 @@ WidgetState ParamKnob::display(const Model& model) const {
     WidgetState state;
     state.value = model.get_normalized(param);
     state.steps = steps;
-    if (steps == 0 && model.specs()[param].taper.tag == Taper::Bipolar) state.origin = 0.5f;
+    if (steps == 0 && model.specs()[index_of(param)].taper.tag == Taper::Bipolar) state.origin = 0.5f;
     return state;
 }
 
@@ -47,10 +32,7 @@ Result<void> ParamKnob::attach(const Control& control, std::span<const ParamSpec
     auto spec = spec_of(specs, param);
     if (!spec) return fail(spec.error());
     if (Result<void> kind = control_is("ParamKnob", control, ControlKind::Knob); !kind) return kind;
-    auto learned = knob_steps("ParamKnob", **spec);
-    if (!learned) return fail(learned.error());
-    steps = *learned;
-    return ok();
+    return knob_steps("ParamKnob", **spec).transform([&](std::uint16_t n) { steps = n; });
 }
 
 }  // namespace skeinframe

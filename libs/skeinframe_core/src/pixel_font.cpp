@@ -5,7 +5,7 @@
 
 #include "platform_raster/paint.hpp"
 #include "platform_raster/path.hpp"
-#include "utf8_scalars.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe::text {
 
@@ -15,7 +15,7 @@ void draw(raster::Pixmap& pixmap, std::string_view text, raster::Colour colour, 
     // exactly what filling them one by one would.
     raster::PathBuilder squares;
     std::size_t k = 0;
-    utf8::for_each(text, [&](char32_t c) {
+    utf8::for_each(text, utf8::Broken::MaximalSubpart, [&](char32_t c) {
         const PixelGlyph glyph = pixel_glyph(c);
         const float cell = x + static_cast<float>(k) * 4.0f * px;
         for (std::size_t r = 0; r < glyph.size(); ++r) {
@@ -36,7 +36,7 @@ void draw(raster::Pixmap& pixmap, std::string_view text, raster::Colour colour, 
 
 float width(std::string_view text, float px) {
     std::size_t n = 0;
-    utf8::for_each(text, [&](char32_t) { ++n; });
+    utf8::for_each(text, utf8::Broken::MaximalSubpart, [&](char32_t) { ++n; });
     if (n == 0) return 0.0f;
     return static_cast<float>(4 * n - 1) * px;
 }

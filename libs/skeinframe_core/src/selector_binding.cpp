@@ -1,45 +1,22 @@
 #include "skeinframe_core/selector_binding.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "track_target.hpp"
 
 namespace skeinframe {
 
 void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
-    if (const auto* press = std::get_if<control::Press>(&event)) {
-        if (press->button != Button::Left) return;
-        // A press at no number (a broken pointer position) sets no target.
-        pending = geometry.has_value() && !std::isnan(press->position.y);
-        if (pending) pending_value = geometry->value_at(press->position.y);
-    } else if (const auto* click = std::get_if<control::Click>(&event)) {
-        if (click->modifiers.shortcut) {
-            pending = false;
-            edit.reset(param);
-        } else if (pending) {
-            pending = false;
-            edit.begin(param);
-            edit.set_normalized(param, pending_value);
-            edit.end(param);
-        }
-    } else if (std::get_if<control::DragStart>(&event)) {
-        pending = false;
-        edit.begin(param);
-        position = edit.get_normalized(param);
-        dragging = true;
-    } else if (const auto* move = std::get_if<control::DragMove>(&event)) {
-        if (!dragging || !geometry) return;
-        position = drag_position(position - move->delta.y / geometry->travel(), position);
-        edit.set_normalized(param, position);
-    } else if (std::get_if<control::DragEnd>(&event)) {
-        if (!dragging) return;
-        dragging = false;
-        edit.end(param);
-    } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
+    // A press anywhere on the track aims; up is more, the track's travel covering the range.
+    if (on_target(*this, event, edit, false, [](const control::Press&) { return true; })) return;
+    const auto change = [&](const control::DragMove& move) -> std::optional<float> {
+        if (!geometry) return std::nullopt;
+        return move.delta.y / geometry->travel();
+    };
+    if (on_drag(*this, event, edit, change)) return;
+    if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
         const float dy = scroll->delta.y;
         if ((!(dy > 0.0f) && !(dy < 0.0f)) || positions < 2) return;
         const float step = 1.0f / static_cast<float>(positions - 1);
@@ -75,7 +52,7 @@ Result<void> ParamSelector::attach(const Control& control, std::span<const Param
                     "\" has " + std::to_string(labels) +
                     " positions. Give the skin one frame per position, foot first (down, middle, up)");
     }
-    positions = static_cast<std::uint16_t>(std::min<std::size_t>(labels, std::numeric_limits<std::uint16_t>::max()));
+    positions = label_count(spec);
     geometry = FaderGeometry::of(control.rect);
     return ok();
 }

@@ -37,11 +37,11 @@ void SpriteKnob::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Tr
             const auto bodies = std::uint64_t(n - 1);
             body = std::size_t(num::round_saturate<std::uint64_t>(m / step * float(bodies)) % bodies) + 1;
         }
-        sprite_layer::draw(pixmap, frames->frame(body, s), still);
-        sprite_layer::draw(pixmap, frames->frame(0, s), turned);
+        sprite_layer::draw_inked(pixmap, frames->frame(body, s), frames->ink(body, s), still);
+        sprite_layer::draw_inked(pixmap, frames->frame(0, s), frames->ink(0, s), turned);
     } else if (n < 3) {
-        sprite_layer::draw(pixmap, frames->frame(0, s), still);
-        sprite_layer::draw(pixmap, frames->frame(1, s), turned);
+        sprite_layer::draw_inked(pixmap, frames->frame(0, s), frames->ink(0, s), still);
+        sprite_layer::draw_inked(pixmap, frames->frame(1, s), frames->ink(1, s), turned);
     } else {
         sprite_layer::draw(pixmap, frames->frame(filmstrip_frame(n, v), s), still);
     }

@@ -26,9 +26,7 @@ Result<void> ParamToggle::attach(const Control& control, std::span<const ParamSp
     if (!spec) return fail(spec.error());
     const auto tag = control.kind.tag;
     if (tag != ControlKind::Toggle && tag != ControlKind::Button) {
-        const std::string have(kind_name(control.kind));
-        return fail("is a " + have + " but is bound with ParamToggle, which drives toggles and buttons. Use the " +
-                    have + "'s own binding");
+        return wrong_kind(control, "ParamToggle", "drives toggles and buttons");
     }
     if (control.skin != nullptr && control.skin->layers.size() != 2) {
         const std::string frames = std::to_string(control.skin->layers.size());

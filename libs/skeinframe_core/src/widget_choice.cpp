@@ -6,7 +6,9 @@
 #include "skeinframe_core/field.hpp"
 #include "skeinframe_core/knob.hpp"
 #include "skeinframe_core/lamp.hpp"
+#include "skeinframe_core/meter.hpp"
 #include "skeinframe_core/push.hpp"
+#include "skeinframe_core/scope.hpp"
 #include "skeinframe_core/selector.hpp"
 #include "skeinframe_core/sprite_fader.hpp"
 #include "skeinframe_core/sprite_knob.hpp"
@@ -44,8 +46,8 @@ std::unique_ptr<Widget> default_widget(const ControlKind& kind) {
     case ControlKind::Preset: return std::make_unique<Field>();
     case ControlKind::Action: return std::make_unique<Push>();
     case ControlKind::Tab: return std::make_unique<Tab>();
-    case ControlKind::Scope:
-    case ControlKind::Meter:
+    case ControlKind::Scope: return std::make_unique<Scope>();
+    case ControlKind::Meter: return std::make_unique<Meter>();
     case ControlKind::Canvas: return std::make_unique<Blank>();
     }
     return std::make_unique<Blank>();

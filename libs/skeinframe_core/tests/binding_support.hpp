@@ -5,14 +5,17 @@
 
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "skeinframe_core/binding.hpp"
 #include "skeinframe_core/control_event.hpp"
 #include "skeinframe_core/layout.hpp"
 #include "skeinframe_core/skin.hpp"
 #include "skeinframe_core/widget_state.hpp"
+#include "skeinframe_model/edit.hpp"
 #include "skeinframe_model/log_event.hpp"
 #include "skeinframe_model/model.hpp"
 #include "skeinframe_model/param_spec.hpp"
@@ -32,7 +35,7 @@ inline const ParamSpec SPECS[] = {
     ParamSpec{.name = "Drive", .min = -10.0f, .max = 10.0f, .default_value = 0.0f, .taper = Taper::bipolar_exp(1.0f)},
     ParamSpec::stepped("Solo", ONE_LABEL, 0),
 };
-inline constexpr ParamIndex LEVEL = 0, PAN = 1, MODE = 2, POWER = 3, DRIVE = 4, SOLO = 5;
+inline constexpr ParamIndex LEVEL{0}, PAN{1}, MODE{2}, POWER{3}, DRIVE{4}, SOLO{5};
 
 inline const RasterSpec FRAMES[3] = {};
 inline const Skin TWO_FRAMES{"toggle2", {FRAMES, 2}, 270.0f, 0.0f};
@@ -53,6 +56,7 @@ inline const Control SELECTOR = make_control(ControlKind::Selector, "mode", {10,
 inline Modifiers shift() { return {.shift = true}; }
 inline Modifiers shortcut() { return {.ctrl = true, .shortcut = true}; }
 inline ControlEvent press(float y, Button b = Button::Left) { return control::Press{{}, {1100, y}, b}; }
+inline ControlEvent press_at(float x, float y, Button b = Button::Left) { return control::Press{{}, {x, y}, b}; }
 inline ControlEvent release(float y, Button b = Button::Left) { return control::Release{{}, {1100, y}, b}; }
 inline ControlEvent click(std::uint8_t count = 1, Modifiers m = {}) { return control::Click{m, count}; }
 inline ControlEvent drag_start() { return control::DragStart{{}, {0, 0}}; }
@@ -78,7 +82,7 @@ inline ::testing::AssertionResult same_log(const std::vector<LogEvent>& got, con
         static const char* const TAGS[] = {"Changed", "Begin", "End"};
         std::string s;
         for (const LogEvent& e : log) {
-            s += std::string(TAGS[e.tag]) + "(p" + std::to_string(e.param);
+            s += std::string(TAGS[e.tag]) + "(p" + std::to_string(index_of(e.param));
             if (e.tag == LogEvent::ParamChanged) s += ", " + std::to_string(e.value);
             s += ", o" + std::to_string(int(e.origin)) + ") ";
         }
@@ -93,9 +97,50 @@ inline ::testing::AssertionResult same_log(const std::vector<LogEvent>& got, con
     return ::testing::AssertionFailure() << "logged " << text(got) << "\n  wanted " << text(want);
 }
 
+/// A regular expression that matches the text literally, for death tests of stop messages.
+inline std::string literally(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+/// What a run of control events did to a model.
+struct Driven {
+    std::vector<LogEvent> log;      ///< what the events logged
+    std::size_t steps = 0;          ///< undo steps recorded
+    bool open = false;              ///< a gesture is still open afterwards
+    std::vector<Request> requests;  ///< what the binding asked the editor view for
+};
+
+/// Hands each event to the binding through an Edit of its own, as the controller does.
+inline Driven drive(Binding& binding, Model& model, std::span<const ControlEvent> events) {
+    const std::uint64_t cursor = model.log().end();
+    for (const ControlEvent& e : events) {
+        Edit edit(model, Origin::Ui);
+        binding.on_event(e, edit);
+    }
+    return {logged_since(model, cursor), model.history().done().size(), model.any_gesture_open(),
+            model.take_requests()};
+}
+
 }  // namespace skeinframe::binding_test
 
 namespace skeinframe {
+inline void PrintTo(const Request& r, std::ostream* os) {
+    static const char* const NAMES[] = {"Menu",       "Presets",      "Panel",      "ShowPage",        "PresetStep",
+                                        "PresetSave", "PresetSaveAs", "PresetInit", "PresetRandomise", "MatchLevel"};
+    *os << NAMES[r.what.index()];
+    if (const auto* m = std::get_if<Request::Menu>(&r.what)) *os << "(" << m->control << ", " << m->param << ")";
+    if (const auto* p = std::get_if<Request::Presets>(&r.what)) *os << "(" << p->control << ")";
+    if (const auto* p = std::get_if<Request::Panel>(&r.what)) *os << "(" << p->control << ")";
+    if (const auto* p = std::get_if<Request::ShowPage>(&r.what)) *os << "(" << p->control << ")";
+    if (const auto* p = std::get_if<Request::PresetStep>(&r.what)) *os << (p->forward ? "(forward)" : "(back)");
+    if (const auto* m = std::get_if<Request::MatchLevel>(&r.what))
+        *os << "(" << m->meter << ", " << m->param << ", " << m->target_db << ")";
+}
 inline void PrintTo(const WidgetState& s, std::ostream* os) {
     *os << "{value " << s.value << ", origin " << s.origin << ", steps " << s.steps << (s.dimmed ? ", dimmed" : "")
         << (s.hovered || s.pressed || s.focused || s.selected ? ", view flags set" : "") << "}";

@@ -160,16 +160,12 @@ TEST(Bindings, GesturesBecomeUiEditsAndUndoSteps) {
     for (const GestureCase& c : cases) {
         Model model(SPECS);
         Edit(model, Origin::Host).set(c.param, c.start);
-        std::uint64_t cursor = model.log().end();
-        const std::unique_ptr<Binding> binding = rig(c.rig);
-        for (const ControlEvent& e : c.events) {
-            Edit edit(model, Origin::Ui);
-            binding->on_event(e, edit);
-        }
+        const Driven d = drive(*rig(c.rig), model, c.events);
         EXPECT_NEAR(model.value(c.param), c.value, 1e-5f * std::fmax(1.0f, c.value)) << c.name;
-        EXPECT_TRUE(same_log(logged_since(model, cursor), c.log)) << c.name;
-        EXPECT_EQ(model.history().done().size(), c.steps) << c.name;
-        EXPECT_EQ(model.any_gesture_open(), c.left_open) << c.name;
+        EXPECT_TRUE(same_log(d.log, c.log)) << c.name;
+        EXPECT_EQ(d.steps, c.steps) << c.name;
+        EXPECT_EQ(d.open, c.left_open) << c.name;
+        EXPECT_TRUE(d.requests.empty()) << c.name;
     }
 }
 
@@ -244,7 +240,7 @@ TEST(Bindings, ParamsNameTheBoundParameter) {
 
 // ---- dimming ----
 
-bool power_on(std::span<const float> values) { return values[POWER] >= 0.5f; }
+bool power_on(std::span<const float> values) { return values[index_of(POWER)] >= 0.5f; }
 
 // An inner binding with a tooltip and cursor of its own, recording what reaches it.
 struct Probe final : Binding {
@@ -337,7 +333,7 @@ TEST(Bindings, AttachChecksTheControlKindAndTheParameter) {
          "is a fader but is bound with ParamKnob, which drives knobs. Use the fader's own binding"},
         {"knob on a radio button", knob(LEVEL), radio,
          "is a radio but is bound with ParamKnob, which drives knobs. Use the radio's own binding"},
-        {"knob index outside the table is told first", knob(99), fader,
+        {"knob index outside the table is told first", knob(ParamIndex{99}), fader,
          "is bound to param 99 but the param table has only 6 entries"},
         {"kind is checked before the param", knob(POWER), fader,
          "is a fader but is bound with ParamKnob, which drives knobs. Use the fader's own binding"},
@@ -356,7 +352,8 @@ TEST(Bindings, AttachChecksTheControlKindAndTheParameter) {
          "Bind it with ParamSelector to a stepped param"},
         {"toggle over a stepped param", tog(MODE), button,
          "uses ParamToggle on param \"Mode\", which is not a toggle. Make it ParamSpec::toggle(..)"},
-        {"toggle index outside the table", tog(6), KNOB, "is bound to param 6 but the param table has only 6 entries"},
+        {"toggle index outside the table", tog(ParamIndex{6}), KNOB,
+         "is bound to param 6 but the param table has only 6 entries"},
         {"selector on a selector", sel(MODE), SELECTOR, ""},
         {"selector on a three-frame lever", sel(MODE), LEVER, ""},
         {"selector on a bare toggle", sel(MODE), bare_toggle, ""},
@@ -372,7 +369,7 @@ TEST(Bindings, AttachChecksTheControlKindAndTheParameter) {
         {"lever with too few frames", sel(MODE), lever2,
          "is a toggle with skin \"toggle2\" of 2 frames, but param \"Mode\" has 3 positions. Give the skin one frame "
          "per position, foot first (down, middle, up)"},
-        {"selector index outside the table", sel(1000), KNOB,
+        {"selector index outside the table", sel(ParamIndex{1000}), KNOB,
          "is bound to param 1000 but the param table has only 6 entries"},
         {"unbound on a scope", std::make_unique<Unbound>(), scope, ""},
         {"unbound on a meter", std::make_unique<Unbound>(), meter, ""},
@@ -413,8 +410,8 @@ TEST(Bindings, AttachKeepsStepCountsAndTheTrack) {
     // A table with more labels than 16 bits count.
     const std::vector<std::string_view> many(70000, "x");
     const ParamSpec huge[] = {ParamSpec::stepped("Many", many, 0)};
-    ParamKnob big_knob(0);
-    ParamSelector big_selector(0);
+    ParamKnob big_knob(ParamIndex{0});
+    ParamSelector big_selector(ParamIndex{0});
     ASSERT_TRUE(big_knob.attach(KNOB, huge, NO_LAYOUT));
     ASSERT_TRUE(big_selector.attach(SELECTOR, huge, NO_LAYOUT));
     EXPECT_EQ(big_knob.steps, 65535);

@@ -54,16 +54,6 @@ Bindings bindings(std::size_t at = 99, std::unique_ptr<Binding> swap = nullptr) 
     return out;
 }
 
-// A regular expression that matches the text literally.
-std::string literally(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 TEST(Controller, AttachesEveryBindingToItsControl) {
     Controller controller(bindings());
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
@@ -95,7 +85,7 @@ TEST(Controller, FirstMisfitNamesItsControl) {
              return b;
          },
          "one binding per control is required: 5 bindings for 4 controls"},
-        {"a listed parameter outside the table", [] { return bindings(0, dimmed(ParamKnob(LEVEL), {42})); },
+        {"a listed parameter outside the table", [] { return bindings(0, dimmed(ParamKnob(LEVEL), {ParamIndex{42}})); },
          "control \"knob.level\" is bound to param 42 but the param table has only 6 entries"},
         {"a knob over a toggle parameter", [] { return bindings(0, std::make_unique<ParamKnob>(POWER)); },
          "control \"knob.level\" uses ParamKnob on param \"Power\", which is discrete (a toggle). ParamKnob needs a "
@@ -130,7 +120,7 @@ TEST(ControllerDeathTest, MisfitsOfTheProductStopTheProgram) {
                  literally("control \"knob.level\" uses ParamKnob on param \"Power\", which is discrete (a toggle)"));
     EXPECT_DEATH(Controller(bindings(2, std::make_unique<ParamToggle>(POWER))).attach_or_stop(LAYOUT, SPECS),
                  literally("control \"toggle.mode\" has skin \"toggle3\" of 3 frames, a 3-way switch"));
-    EXPECT_DEATH(Controller(bindings(1, std::make_unique<ParamToggle>(10))).attach_or_stop(LAYOUT, SPECS),
+    EXPECT_DEATH(Controller(bindings(1, std::make_unique<ParamToggle>(ParamIndex{10}))).attach_or_stop(LAYOUT, SPECS),
                  literally("control \"toggle.power\" is bound to param 10 but the param table has only 6 entries"));
     EXPECT_DEATH(
         {
@@ -146,7 +136,7 @@ TEST(ControllerDeathTest, IndicesBeyondTheListsStopTheProgram) {
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
     Model model(SPECS);
     EXPECT_DEATH(controller.handle_control(model, 4, click()), "control 4 is beyond the controller's 4 bindings");
-    EXPECT_DEATH(controller.handle_host(model, HostValue{99, 1.0f}), "parameter index 99");
+    EXPECT_DEATH(controller.handle_host(model, HostValue{ParamIndex{99}, 1.0f}), "parameter index 99");
 }
 
 TEST(Controller, ControlEventsReachTheirBindingAsUiEdits) {
@@ -184,7 +174,7 @@ TEST(Controller, StateLoadedDuringADragRecordsOnlyWhatTheDragChangesAfterIt) {
     controller.handle_control(model, 1, click());  // a step the load will clear
     controller.handle_control(model, 0, drag_start());
     controller.handle_control(model, 0, drag_move(-100));  // Level 10
-    controller.handle_host(model, HostState{{{LEVEL, 5.0f}, {99, 1.0f}, {POWER, 1.0f}}});
+    controller.handle_host(model, HostState{{{LEVEL, 5.0f}, {ParamIndex{99}, 1.0f}, {POWER, 1.0f}}});
     EXPECT_EQ(model.value(LEVEL), 5.0f);
     EXPECT_TRUE(model.history().done().empty());
     controller.handle_control(model, 0, drag_move(-20));  // the knob's own position goes on: 0.6

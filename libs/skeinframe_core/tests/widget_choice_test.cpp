@@ -10,7 +10,9 @@
 #include "skeinframe_core/field.hpp"
 #include "skeinframe_core/knob.hpp"
 #include "skeinframe_core/lamp.hpp"
+#include "skeinframe_core/meter.hpp"
 #include "skeinframe_core/push.hpp"
+#include "skeinframe_core/scope.hpp"
 #include "skeinframe_core/selector.hpp"
 #include "skeinframe_core/sprite_fader.hpp"
 #include "skeinframe_core/sprite_knob.hpp"
@@ -44,6 +46,8 @@ const std::type_info& built_in(ControlKind::Tag tag) {
     case ControlKind::Preset: return typeid(Field);
     case ControlKind::Action: return typeid(Push);
     case ControlKind::Tab: return typeid(Tab);
+    case ControlKind::Scope: return typeid(Scope);
+    case ControlKind::Meter: return typeid(Meter);
     default: return typeid(Blank);
     }
 }

@@ -13,9 +13,10 @@
 #include <system_error>
 #include <utility>
 
+#include "skeinframe/preset_file.hpp"
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe_base/number_text.hpp"
-#include "skeinframe_model/utf8.hpp"
+#include "skeinframe_base/utf8.hpp"
 
 namespace skeinframe {
 
@@ -153,32 +154,6 @@ int write_new_file(int dir, const std::string& name, std::string_view text) {
     return 0;
 }
 
-// The whole of a regular file (links followed). Anything else under a preset's name, a pipe or
-// a device, gives none: opening doesn't wait for a writer, and nothing endless is read.
-std::optional<std::string> read_whole(const fs::path& p) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string out;
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
-}
-
 // The names of the entries of a directory (without "." and ".."); none when it can't be listed.
 std::vector<std::string> entries_of(const fs::path& dir) {
     std::vector<std::string> names;
@@ -264,8 +239,7 @@ Result<fs::path> DirStore::existing_folder(std::string_view name) const {
     const auto st = lstat_of(p);
     if (!st) return fail("no folder " + in_quotes(name));
     if (!S_ISDIR(st->st_mode)) return fail(in_quotes(name) + " is not a folder");
-    if (auto within = ensure_within(p); !within) return fail(std::move(within).error());
-    return p;
+    return ensure_within(p).transform([&](const Handle&) { return p; });
 }
 
 fs::path DirStore::directory(const PresetPath& path) const {
@@ -313,9 +287,10 @@ std::vector<Folder> DirStore::tree() const {
 std::optional<std::string> DirStore::read(const PresetPath& path) const {
     const auto valid = valid_path(path);
     if (!valid) return std::nullopt;
-    auto text = read_whole(file(*valid));
-    if (!text || !is_utf8(*text)) return std::nullopt;
-    return text;
+    // Only a regular file of UTF-8 text within the preset file size limit is read.
+    auto text = read_preset_file(file(*valid));
+    if (!text) return std::nullopt;
+    return std::move(*text);
 }
 
 Result<void> DirStore::write(const PresetPath& path, std::string_view text) {
@@ -392,12 +367,12 @@ Result<void> DirStore::rename_folder(std::string_view old_name, std::string_view
 }
 
 Result<void> DirStore::remove_folder(std::string_view name) {
-    auto p = existing_folder(name);
-    if (!p) return fail(std::move(p).error());
-    std::error_code ec;
-    fs::remove_all(*p, ec);
-    if (ec) return path_failure(*p, ec.value());
-    return ok();
+    return existing_folder(name).and_then([](const fs::path& p) -> Result<void> {
+        std::error_code ec;
+        fs::remove_all(p, ec);
+        if (ec) return path_failure(p, ec.value());
+        return ok();
+    });
 }
 
 Result<void> DirStore::relocate(const PresetPath& from, const PresetPath& to) {

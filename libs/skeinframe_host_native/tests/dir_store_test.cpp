@@ -1,5 +1,7 @@
 #include "skeinframe_host_native/dir_store.hpp"
 
+#include "skeinframe/preset_file.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -177,6 +179,26 @@ TEST_F(DirStoreTest, ReadGivesNothingForTextThatIsNotUtf8OrNotAFile) {
     EXPECT_EQ(store->read(PresetPath::root("Dir")), std::nullopt);
     EXPECT_EQ(store->read(PresetPath::root("../outside/keep")), std::nullopt);
     EXPECT_EQ(store->read(PresetPath{"..", "keep"}), std::nullopt);
+}
+
+TEST_F(DirStoreTest, ReadTakesFilesUpToThePresetFileLimitAndRefusesLargerOnesUnread) {
+    make_root();
+    const std::string head = "name = Big\n# ";
+    std::string at_limit = head + std::string(skeinframe::MAX_PRESET_FILE - head.size(), 'x');
+    put(root / "Full.preset", at_limit);
+    put(root / "Over.preset", at_limit + "x");
+    // A sparse file far beyond the limit: reading it whole would take minutes and gigabytes.
+    {
+        const int fd = ::open((root / "Sparse.preset").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{64} << 30), 0);
+        ::close(fd);
+    }
+    EXPECT_EQ(store->read(PresetPath::root("Full")), at_limit);
+    EXPECT_EQ(store->read(PresetPath::root("Over")), std::nullopt);
+    EXPECT_EQ(store->read(PresetPath::root("Sparse")), std::nullopt);
+    EXPECT_EQ(store->tree(), (std::vector<Folder>{Folder{std::nullopt, {"Full", "Over", "Sparse"}}}))
+        << "still listed: only reading them is refused";
 }
 
 TEST_F(DirStoreTest, ReadGivesNothingForAPipeOrADeviceUnderAPresetsName) {

@@ -15,7 +15,7 @@ skeinframe::ParamSpec continuous() {
     skeinframe::ParamSpec s;
     s.name = "Gain";
     s.max = 20.0f;
-    s.id = 1;
+    s.id = skeinframe::ParamId{1};
     return s;
 }
 

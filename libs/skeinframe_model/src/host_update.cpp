@@ -17,10 +17,10 @@ void apply_state(Model& model, const HostState& state) {
     wanted.reserve(specs.size());
     for (const ParamSpec& spec : specs) wanted.push_back(spec.default_value);
     for (const HostValue& pair : state.pairs) {
-        if (pair.param < specs.size() && std::isfinite(pair.value)) wanted[pair.param] = pair.value;
+        if (index_of(pair.param) < specs.size() && std::isfinite(pair.value)) wanted[index_of(pair.param)] = pair.value;
     }
     Edit edit(model, Origin::Host);
-    for (ParamIndex i = 0; i < specs.size(); ++i) edit.set(i, wanted[i]);
+    for (std::size_t i = 0; i < specs.size(); ++i) edit.set(param_index(i), wanted[i]);
     // A drag in progress when the state arrived records only what it changes after the load.
     model.clear_history();
 }

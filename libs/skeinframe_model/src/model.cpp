@@ -15,25 +15,25 @@ Model::Model(std::span<const ParamSpec> specs) : specs_(specs), gestures_(specs.
 }
 
 void Model::check(ParamIndex index) const {
-    if (index >= specs_.size()) {
-        fatal("parameter index " + std::to_string(index) + " is beyond the table of " +
+    if (index_of(index) >= specs_.size()) {
+        fatal("parameter index " + std::to_string(index_of(index)) + " is beyond the table of " +
               std::to_string(specs_.size()) + " parameters");
     }
 }
 
 float Model::value(ParamIndex index) const {
     check(index);
-    return values_[index];
+    return values_[index_of(index)];
 }
 
 float Model::get_normalized(ParamIndex index) const {
     check(index);
-    return specs_[index].normalize(values_[index]);
+    return specs_[index_of(index)].normalize(values_[index_of(index)]);
 }
 
 const std::optional<Gesture>& Model::gesture(ParamIndex index) const {
     check(index);
-    return gestures_[index];
+    return gestures_[index_of(index)];
 }
 
 bool Model::any_gesture_open() const {

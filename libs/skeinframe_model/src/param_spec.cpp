@@ -1,48 +1,12 @@
 #include "skeinframe_model/param_spec.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <system_error>
 
 #include "skeinframe_base/number_text.hpp"
 #include "skeinframe_base/numeric.hpp"
 
 namespace skeinframe {
-
-namespace {
-
-// Writes a bound as the fault message shows it ("0", "-1.5", "NaN", "inf") into buf.
-char* write_bound(char* out, char* end, float v) noexcept {
-    const char* word = std::isnan(v) ? "NaN" : v == std::numeric_limits<float>::infinity() ? "inf"
-                      : v == -std::numeric_limits<float>::infinity()                  ? "-inf"
-                                                                                       : nullptr;
-    if (word) {
-        const std::size_t n = std::strlen(word);
-        std::memcpy(out, word, n);
-        return out + n;
-    }
-    return std::to_chars(out, end, v, std::chars_format::fixed).ptr;
-}
-
-}  // namespace
-
-// The broken-range stop, built on the stack: clamp reaches it from the audio thread.
-void ParamSpec::bounds_fault(float min, float max) noexcept {
-    char buf[256];
-    char* const end = buf + sizeof buf;
-    char* p = buf;
-    const auto put = [&](std::string_view s) {
-        std::memcpy(p, s.data(), s.size());
-        p += s.size();
-    };
-    put("min > max, or either was NaN. min = ");
-    p = write_bound(p, end, min);
-    put(", max = ");
-    p = write_bound(p, end, max);
-    fatal(std::string_view(buf, static_cast<std::size_t>(p - buf)));
-}
 
 namespace {
 
@@ -92,7 +56,7 @@ float curve_position(const Curve& cv, float v) noexcept {
 }  // namespace
 
 float ParamSpec::normalize(float value) const noexcept {
-    if (std::isnan(min) || std::isnan(max)) bounds_fault(min, max);
+    if (std::isnan(min) || std::isnan(max)) num::range_fault(min, max);
     const float range = max - min;
     if (!(range > 0.0f)) return 0.0f;
     const float v = clamp(value);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "skeinframe_base/number_text.hpp"
+#include "skeinframe_base/utf8.hpp"
 #include "skeinframe_model/text_lines.hpp"
-#include "skeinframe_model/utf8.hpp"
 
 namespace skeinframe {
 
@@ -31,12 +31,14 @@ std::optional<std::string>* text_field(Preset& p, std::string_view key) {
 }
 
 // The id of a "p<id>" key: an unsigned 32-bit decimal number, optionally after a "+".
-std::optional<std::uint32_t> param_key(std::string_view key) {
+std::optional<ParamId> param_key(std::string_view key) {
     if (key.empty() || key[0] != 'p') return std::nullopt;
-    return text::parse_u32(key.substr(1), true);
+    const std::optional<std::uint32_t> n = text::parse_u32(key.substr(1), true);
+    if (!n) return std::nullopt;
+    return ParamId{*n};
 }
 
-const ParamSpec* spec_with_id(std::span<const ParamSpec> params, std::uint32_t id) {
+const ParamSpec* spec_with_id(std::span<const ParamSpec> params, ParamId id) {
     for (const ParamSpec& s : params) {
         if (s.id == id) return &s;
     }
@@ -118,7 +120,7 @@ std::string Preset::to_text(std::span<const ParamSpec> params) const {
     put_text_line(out, "author", author);
     put_text_line(out, "comment", comment);
     for (const PresetValue& pv : values) {
-        out.append("p").append(std::to_string(pv.id)).append(" = ").append(text::shortest(pv.value));
+        out.append("p").append(std::to_string(id_value(pv.id))).append(" = ").append(text::shortest(pv.value));
         if (const ParamSpec* spec = spec_with_id(params, pv.id)) {
             out.append("  # ").append(spec->name);
             if (spec->kind.is_discrete()) out.append(": ").append(spec->format(pv.value));
@@ -134,8 +136,9 @@ std::vector<float> Preset::values_for(std::span<const ParamSpec> params) const {
     for (const ParamSpec& spec : params) {
         float v = spec.default_value;
         for (const PresetValue& pv : values) {
-            // A value that is not finite says nothing usable about the parameter: treated as absent.
-            if (pv.id == spec.id && std::isfinite(pv.value)) {
+            // Not-a-number says nothing about the parameter: treated as absent. The infinities
+            // clamp to the ends of the range like any other value.
+            if (pv.id == spec.id && !std::isnan(pv.value)) {
                 v = spec.clamp(pv.value);
                 break;
             }
@@ -190,9 +193,9 @@ std::vector<std::string> check_factory(std::span<const FactoryPreset> presets, s
         for (const PresetValue& pv : p.values) {
             const ParamSpec* spec = spec_with_id(params, pv.id);
             if (!spec) {
-                problems.push_back(label + ": p" + std::to_string(pv.id) + " is not a param id");
+                problems.push_back(label + ": p" + std::to_string(id_value(pv.id)) + " is not a param id");
             } else if (!(spec->clamp(pv.value) == pv.value)) {
-                problems.push_back(label + ": p" + std::to_string(pv.id) + " (" + std::string(spec->name) +
+                problems.push_back(label + ": p" + std::to_string(id_value(pv.id)) + " (" + std::string(spec->name) +
                                    ") = " + text::shortest(pv.value) + " is outside " + text::shortest(spec->min) +
                                    "..=" + text::shortest(spec->max));
             }

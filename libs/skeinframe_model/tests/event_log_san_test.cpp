@@ -20,7 +20,7 @@ namespace {
 
 // The event pushed as number n: its value names its sequence number.
 LogEvent event_no(std::uint64_t n) {
-    return LogEvent::changed(static_cast<std::uint32_t>(n % 7), static_cast<float>(n), static_cast<Origin>(n % 3));
+    return LogEvent::changed(skeinframe::param_index(n % 7), static_cast<float>(n), static_cast<Origin>(n % 3));
 }
 
 void push_n(EventLog& log, std::uint64_t n) {

@@ -11,6 +11,7 @@
 #include "skeinframe_model/edit.hpp"
 
 using namespace skeinframe;
+using P = ParamIndex;
 
 namespace {
 
@@ -36,13 +37,13 @@ std::vector<LogEvent> read_all(Model& model, std::uint64_t& cursor) {
     return out;
 }
 
-LogEvent host(ParamIndex p, float v) { return LogEvent::changed(p, v, Origin::Host); }
+LogEvent host(std::uint32_t p, float v) { return LogEvent::changed(P{p}, v, Origin::Host); }
 
-void drag(Model& model, ParamIndex p, float x) {
+void drag(Model& model, std::uint32_t p, float x) {
     Edit edit(model, Origin::Ui);
-    edit.begin(p);
-    edit.set(p, x);
-    edit.end(p);
+    edit.begin(P{p});
+    edit.set(P{p}, x);
+    edit.end(P{p});
 }
 
 }  // namespace
@@ -55,14 +56,14 @@ TEST(HostUpdate, OneValueIsStoredClampedAndLoggedAsHostWhenItChanges) {
         float value;
     };
     const Case cases[] = {
-        {"a new value", {0, 12.5f}, {host(0, 12.5f)}, 12.5f},
-        {"the stored value logs nothing", {0, 7.0f}, {}, 7.0f},
-        {"clamped to the range", {0, 40.0f}, {host(0, 20.0f)}, 20.0f},
-        {"rounded for a stepped parameter", {1, 0.6f}, {host(1, 1.0f)}, 1.0f},
+        {"a new value", {P{0}, 12.5f}, {host(0, 12.5f)}, 12.5f},
+        {"the stored value logs nothing", {P{0}, 7.0f}, {}, 7.0f},
+        {"clamped to the range", {P{0}, 40.0f}, {host(0, 20.0f)}, 20.0f},
+        {"rounded for a stepped parameter", {P{1}, 0.6f}, {host(1, 1.0f)}, 1.0f},
     };
     for (const Case& c : cases) {
         Model model(SPECS);
-        apply_host_update(model, HostValue{0, 7.0f});
+        apply_host_update(model, HostValue{P{0}, 7.0f});
         std::uint64_t cursor = model.log().end();
         apply_host_update(model, c.update);
         EXPECT_EQ(read_all(model, cursor), c.log) << c.name;
@@ -81,25 +82,25 @@ TEST(HostUpdate, WholeStateSetsEveryParameterFromTheLastUsablePairOrItsDefault) 
     };
     const Case cases[] = {
         {"every parameter named",
-         {{0, 3}, {1, 1}, {2, 1}, {3, 0.25f}, {4, 8}, {5, 0}},
+         {{P{0}, 3}, {P{1}, 1}, {P{2}, 1}, {P{3}, 0.25f}, {P{4}, 8}, {P{5}, 0}},
          {3, 1, 1, 0.25f, 8, 0},
          {host(0, 3), host(1, 1), host(2, 1), host(3, 0.25f), host(4, 8), host(5, 0)}},
         {"missing parameters go to their defaults, clamped",
-         {{0, 7}},
+         {{P{0}, 7}},
          {7, 0, 0, 1, 16, 1},
          {host(1, 0), host(3, 1), host(5, 1)}},
         {"NaN, infinite values and an index beyond the table are skipped",
-         {{0, NaN}, {1, INF}, {99, 5}, {3, 0.5f}, {5, -INF}},
+         {{P{0}, NaN}, {P{1}, INF}, {P{99}, 5}, {P{3}, 0.5f}, {P{5}, -INF}},
          {0, 0, 0, 0.5f, 16, 1},
          {host(0, 0), host(1, 0), host(5, 1)}},
-        {"a repeated index applies the last pair", {{0, 3}, {0, 9}, {0, 4}, {1, 2}, {3, 0.5f}, {5, -1}},
+        {"a repeated index applies the last pair", {{P{0}, 3}, {P{0}, 9}, {P{0}, 4}, {P{1}, 2}, {P{3}, 0.5f}, {P{5}, -1}},
          {4, 2, 0, 0.5f, 16, -1}, {host(0, 4)}},
-        {"values are clamped and rounded", {{0, 50}, {1, 1.6f}, {2, -3}, {3, 0.5f}, {5, -1}},
+        {"values are clamped and rounded", {{P{0}, 50}, {P{1}, 1.6f}, {P{2}, -3}, {P{3}, 0.5f}, {P{5}, -1}},
          {20, 2, 0, 0.5f, 16, -1}, {host(0, 20)}},
     };
     for (const Case& c : cases) {
         Model model(SPECS);
-        for (HostValue v : {HostValue{0, 7}, HostValue{1, 2}, HostValue{3, 0.5f}, HostValue{5, -1}}) {
+        for (HostValue v : {HostValue{P{0}, 7}, HostValue{P{1}, 2}, HostValue{P{3}, 0.5f}, HostValue{P{5}, -1}}) {
             apply_host_update(model, v);
         }
         std::uint64_t cursor = model.log().end();
@@ -116,17 +117,17 @@ TEST(HostUpdate, WholeStateEmptiesTheHistoryButLeavesAnOpenGroupOpen) {
     ASSERT_TRUE(model.undo());
     Edit edit(model, Origin::Ui);
     edit.group([&](Edit& e) {
-        apply_host_update(model, HostState{{{0, 3}}});
+        apply_host_update(model, HostState{{{P{0}, 3}}});
         EXPECT_TRUE(model.history().done().empty());
         EXPECT_TRUE(model.history().undone().empty());
         EXPECT_TRUE(model.history().group()) << "the group stays open";
         EXPECT_FALSE(model.undo());
         EXPECT_FALSE(model.redo());
-        e.begin(1), e.set(1, 1), e.end(1);
-        e.begin(2), e.set(2, 1), e.end(2);
+        e.begin(P{1}), e.set(P{1}, 1), e.end(P{1});
+        e.begin(P{2}), e.set(P{2}, 1), e.end(P{2});
     });
     ASSERT_EQ(model.history().done().size(), 1u);
-    EXPECT_EQ(model.history().done()[0], (UndoStep{{1, 0, 1}, {2, 0, 1}}));
+    EXPECT_EQ(model.history().done()[0], (UndoStep{{P{1}, 0, 1}, {P{2}, 0, 1}}));
 }
 
 TEST(HostUpdate, DragInProgressRecordsOnlyWhatItChangesAfterTheState) {
@@ -136,17 +137,17 @@ TEST(HostUpdate, DragInProgressRecordsOnlyWhatItChangesAfterTheState) {
         std::vector<UndoStep> done;
     };
     const Case cases[] = {
-        {"the drag moves on from the loaded value", 9, {{{0, 8, 9}}}},
+        {"the drag moves on from the loaded value", 9, {{{P{0}, 8, 9}}}},
         {"the drag stays on the loaded value", 8, {}},
     };
     for (const Case& c : cases) {
         Model model(SPECS);
-        Edit(model, Origin::Ui).begin(0);
-        Edit(model, Origin::Ui).set(0, 5);
-        apply_host_update(model, HostState{{{0, 8}}});
-        EXPECT_EQ(model.gesture(0), (Gesture{Origin::Ui, 8})) << c.name << ": the gesture is re-anchored";
-        Edit(model, Origin::Ui).set(0, c.after_load);
-        Edit(model, Origin::Ui).end(0);
+        Edit(model, Origin::Ui).begin(P{0});
+        Edit(model, Origin::Ui).set(P{0}, 5);
+        apply_host_update(model, HostState{{{P{0}, 8}}});
+        EXPECT_EQ(model.gesture(P{0}), (Gesture{Origin::Ui, 8})) << c.name << ": the gesture is re-anchored";
+        Edit(model, Origin::Ui).set(P{0}, c.after_load);
+        Edit(model, Origin::Ui).end(P{0});
         EXPECT_EQ(std::vector<UndoStep>(model.history().done().begin(), model.history().done().end()), c.done)
             << c.name;
     }
@@ -154,5 +155,5 @@ TEST(HostUpdate, DragInProgressRecordsOnlyWhatItChangesAfterTheState) {
 
 TEST(HostUpdateDeathTest, OneValueBeyondTheTableStopsTheProgram) {
     Model model(SPECS);
-    EXPECT_DEATH(apply_host_update(model, HostValue{6, 0.0f}), "parameter index 6 is beyond the table");
+    EXPECT_DEATH(apply_host_update(model, HostValue{P{6}, 0.0f}), "parameter index 6 is beyond the table");
 }

@@ -19,13 +19,13 @@ inline const char* origin_name(Origin o) {
 
 inline void PrintTo(const LogEvent& e, std::ostream* os) {
     static const char* const TAGS[] = {"Changed", "Begin", "End"};
-    *os << TAGS[e.tag] << "(p" << e.param;
+    *os << TAGS[e.tag] << "(p" << index_of(e.param);
     if (e.tag == LogEvent::ParamChanged) *os << ", " << e.value;
     *os << ", " << origin_name(e.origin) << ")";
 }
 
 inline void PrintTo(const UndoEntry& e, std::ostream* os) {
-    *os << "{p" << e.param << ": " << e.before << " -> " << e.after << "}";
+    *os << "{p" << index_of(e.param) << ": " << e.before << " -> " << e.after << "}";
 }
 
 }  // namespace skeinframe

@@ -10,6 +10,7 @@
 namespace {
 
 using skeinframe::Display;
+using skeinframe::ParamId;
 using skeinframe::ParamKind;
 using skeinframe::ParamSpec;
 using skeinframe::Taper;
@@ -93,11 +94,11 @@ TEST(ParamSpecBuilders, BuildTheDocumentedFields) {
     static_assert(STEREO.min == 0 && STEREO.max == 2 && STEREO.default_value == 2);
     static_assert(STEREO.kind.tag == ParamKind::Stepped && STEREO.kind.labels.size() == 3);
     static_assert(STEREO.taper == Taper::linear() && STEREO.unit.empty() && STEREO.decimals == 0);
-    static_assert(!STEREO.display && STEREO.id == 8 && STEREO.automatable);
+    static_assert(!STEREO.display && STEREO.id == ParamId{8} && STEREO.automatable);
     static_assert(ParamSpec::stepped("x", STEREO_LABELS, 0).id == ParamSpec::NO_ID);
     static_assert(ONOFF.min == 0 && ONOFF.max == 1 && ONOFF.default_value == 0 && ONOFF.kind.tag == ParamKind::Toggle);
     static_assert(ONOFF.kind.labels.empty() && ONOFF.value_labels()[0] == "Off" && ONOFF.value_labels()[1] == "On");
-    static_assert(MODE.default_value == 1 && MODE.value_labels()[1] == "Symmetric" && MODE.id == 6);
+    static_assert(MODE.default_value == 1 && MODE.value_labels()[1] == "Symmetric" && MODE.id == ParamId{6});
     static_assert(GAIN.value_labels().empty() && !GAIN.kind.is_discrete() && STEREO.kind.is_discrete());
     static_assert(Taper::bipolar().is_bipolar() && Taper::bipolar_exp(1).is_bipolar() && !Taper::exp(1).is_bipolar());
     SUCCEED();

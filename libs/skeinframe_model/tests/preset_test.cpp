@@ -8,6 +8,7 @@
 namespace {
 
 using skeinframe::FactoryPreset;
+using skeinframe::ParamId;
 using skeinframe::ParamSpec;
 using skeinframe::Preset;
 using skeinframe::PresetValue;
@@ -24,7 +25,7 @@ constexpr ParamSpec continuous(std::string_view name, float min, float max, floa
     s.max = max;
     s.default_value = def;
     s.decimals = 1;
-    s.id = id;
+    s.id = ParamId{id};
     return s;
 }
 
@@ -133,7 +134,7 @@ TEST(PresetText, ParseReadsEveryKeyAndValueForm) {
     EXPECT_EQ(p->category, "Bass");
     EXPECT_EQ(p->author, "Ann");
     EXPECT_EQ(p->comment, "a = b");
-    const std::vector<PresetValue> want = {{12, 1}, {1, 2}, {12, 3}, {999, 4}, {1, 5}};
+    const std::vector<PresetValue> want = {{ParamId{12}, 1}, {ParamId{1}, 2}, {ParamId{12}, 3}, {ParamId{999}, 4}, {ParamId{1}, 5}};
     EXPECT_EQ(p->values, want) << "repeated ids all stay, in order";
 }
 
@@ -158,11 +159,12 @@ TEST(PresetText, WritesTheDocumentedLayout) {
     p.category = " \n ";  // blank: not written
     p.author = "Ann\nB";
     p.comment = "Random, seed 00000";
-    p.values.push_back({77, -0.0f});
-    p.values.push_back({1, INF});
-    p.values.push_back({1, -INF});
-    p.values.push_back({1, NaN});
-    p.values.push_back({1, 0.0001f});
+    p.values.push_back({ParamId{77}, -0.0f});
+    p.values.push_back({ParamId{77}, 3e38f});
+    p.values.push_back({ParamId{1}, INF});
+    p.values.push_back({ParamId{1}, -INF});
+    p.values.push_back({ParamId{1}, NaN});
+    p.values.push_back({ParamId{1}, 0.0001f});
     EXPECT_EQ(p.to_text(PARAMS),
               "# skeinframe preset\n"
               "format = 1\n"
@@ -177,6 +179,7 @@ TEST(PresetText, WritesTheDocumentedLayout) {
               "p4 = 4  # Bit Depth\n"
               "p8 = 2  # Stereo: Linked\n"
               "p77 = -0\n"
+              "p77 = 300000000000000000000000000000000000000\n"
               "p1 = inf  # Gain\n"
               "p1 = -inf  # Gain\n"
               "p1 = NaN  # Gain\n"
@@ -193,14 +196,14 @@ TEST(PresetText, EveryWrittenPresetReadsBackEqual) {
     full.category = "Bass # low";
     full.author = "Ann = B";
     full.comment = "caf\xc3\xa9 \xe2\x80\x94 done";
-    full.values.push_back({4294967295u, 1e-45f});
-    full.values.push_back({0, 3.4028235e38f});
-    full.values.push_back({5, -0.0f});
-    full.values.push_back({5, -INF});
+    full.values.push_back({ParamId{4294967295u}, 1e-45f});
+    full.values.push_back({ParamId{0}, 3.4028235e38f});
+    full.values.push_back({ParamId{5}, -0.0f});
+    full.values.push_back({ParamId{5}, -INF});
     presets.push_back(full);
     Preset odd;
     odd.name = "# looks like a comment";
-    odd.values = {{1, 1}, {1, 2}};
+    odd.values = {{ParamId{1}, 1}, {ParamId{1}, 2}};
     presets.push_back(odd);
 
     for (const Preset& p : presets) {
@@ -247,9 +250,12 @@ TEST(PresetValues, MapsOntoTheTableByIdWithClampAndDefaults) {
         {"p2 = 0.49\np8 = -7\n", {0, 0, 0, 4, 0}},
         {"p1 = 3\np1 = 7\n", {3, 0, 0, 4, 0}},       // the first pair wins
         {"p999 = 5\np0 = 1\n", {0, 0, 0, 4, 0}},     // ids the table lacks are ignored
-        // Values that are not finite are treated as absent: a later finite pair or the default.
-        {"p1 = inf\n", {0, 0, 0, 4, 0}},
-        {"p4 = -inf\np8 = nan\n", {0, 0, 0, 4, 0}},
+        // The infinities clamp to the range's ends; not-a-number is absent (a later pair or the
+        // default).
+        {"p1 = inf\np3 = -inf\n", {20, 0, -1, 4, 0}},
+        {"p2 = inf\np8 = -inf\np4 = -infinity\n", {0, 1, 0, 1, 0}},
+        {"p8 = inf\np1 = -inf\n", {0, 0, 0, 4, 2}},
+        {"p4 = nan\np8 = nan\n", {0, 0, 0, 4, 0}},
         {"p1 = nan\np1 = 6\n", {6, 0, 0, 4, 0}},
     };
     for (const auto& c : cases) {
@@ -262,7 +268,7 @@ TEST(PresetValues, MapsOntoTheTableByIdWithClampAndDefaults) {
 TEST(PresetValues, CaptureTakesTheTableInOrder) {
     const Preset p = Preset::capture("Now", PARAMS, std::vector<float>{1, 0, 0.5f, 8, 2});
     EXPECT_EQ(p.name, "Now");
-    const std::vector<PresetValue> want = {{1, 1}, {2, 0}, {3, 0.5f}, {4, 8}, {8, 2}};
+    const std::vector<PresetValue> want = {{ParamId{1}, 1}, {ParamId{2}, 0}, {ParamId{3}, 0.5f}, {ParamId{4}, 8}, {ParamId{8}, 2}};
     EXPECT_EQ(p.values, want);
     EXPECT_FALSE(p.product || p.version || p.category || p.author || p.comment);
 }

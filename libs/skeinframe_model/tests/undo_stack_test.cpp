@@ -7,13 +7,14 @@
 #include "model_print.hpp"
 
 using skeinframe::UndoEntry;
+using P = skeinframe::ParamIndex;
 using skeinframe::UndoStack;
 using skeinframe::UndoStep;
 
 namespace {
 
 // A one-entry step whose `after` names it.
-UndoStep step_no(int n) { return {UndoEntry{0, 0.0f, static_cast<float>(n)}}; }
+UndoStep step_no(int n) { return {UndoEntry{P{0}, 0.0f, static_cast<float>(n)}}; }
 
 int name(const UndoStep& s) { return s.empty() ? -1 : static_cast<int>(s.back().after); }
 
@@ -67,7 +68,7 @@ TEST(UndoStack, RedoAppendsWithoutTrimmingButTheNextPushTrims) {
 }
 
 TEST(UndoStack, GroupsGatherEntriesIntoOneStep) {
-    static constexpr UndoEntry A{0, 0.0f, 1.0f}, B{1, 2.0f, 3.0f}, C{2, 4.0f, 5.0f};
+    static constexpr UndoEntry A{P{0}, 0.0f, 1.0f}, B{P{1}, 2.0f, 3.0f}, C{P{2}, 4.0f, 5.0f};
     struct Case {
         const char* name;
         void (*run)(UndoStack&);

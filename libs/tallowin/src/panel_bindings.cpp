@@ -19,7 +19,8 @@ using Predicate = bool (*)(std::span<const float>);
 
 // Auto Gain's value; a table without it reads as NaN.
 float auto_gain(std::span<const float> values) {
-    return param::AUTO_GAIN < values.size() ? values[param::AUTO_GAIN] : std::numeric_limits<float>::quiet_NaN();
+    const std::size_t i = skeinframe::index_of(param::AUTO_GAIN);
+    return i < values.size() ? values[i] : std::numeric_limits<float>::quiet_NaN();
 }
 
 template <class B>

@@ -3,54 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <span>
 #include <vector>
 
+#include "skeinframe_base/testing/allocations.hpp"
 #include "tallowin/engine.hpp"
 #include "tallowin/params.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* counted(std::size_t size, std::size_t align = 0) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                                                 : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return counted(size, static_cast<std::size_t>(align)); }
-void* operator new[](std::size_t size, std::align_val_t align) { return counted(size, static_cast<std::size_t>(align)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 TEST(TallowinEngineAllocations, ProcessSetParamAndResetAllocateNothing) {
     namespace param = tallowin::param;
     tallowin::TallowinEngine engine(48000.0f);
-    for (skeinframe::ParamIndex i = 0; i < param::COUNT; ++i) engine.set_param(i, tallowin::PARAMS[i].default_value);
+    for (std::size_t i = 0; i < param::COUNT; ++i) {
+        engine.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
+    }
     engine.reset();
     std::vector<float> left(4096), right(4096), third(4096);
     for (std::size_t i = 0; i < left.size(); ++i) {
@@ -59,7 +25,7 @@ TEST(TallowinEngineAllocations, ProcessSetParamAndResetAllocateNothing) {
     }
     const std::size_t blocks[] = {1, 7, 32, 33, 512, 4096};
 
-    const long before = allocations.load();
+    const long before = skeinframe::testing::allocations();
     std::size_t round = 0;
     for (std::size_t block : blocks) {
         for (std::size_t at = 0; at + block <= left.size(); at += block, ++round) {
@@ -89,11 +55,11 @@ TEST(TallowinEngineAllocations, ProcessSetParamAndResetAllocateNothing) {
             if (round % 50 == 49) engine.reset();
         }
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(skeinframe::testing::allocations() - before, 0);
     EXPECT_GT(round, 1000u);
 
     // The count is live: a direct allocation shows in it.
     void* volatile probe = ::operator new(8);
     ::operator delete(probe);
-    EXPECT_EQ(allocations.load() - before, 1);
+    EXPECT_EQ(skeinframe::testing::allocations() - before, 1);
 }

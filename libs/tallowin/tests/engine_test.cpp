@@ -54,7 +54,7 @@ bool same_state(const ChainState& a, const ChainState& b) {
 // shell does in activate.
 TallowinEngine activated(std::initializer_list<std::pair<ParamIndex, float>> values = {}) {
     TallowinEngine e(RATE);
-    for (ParamIndex i = 0; i < param::COUNT; ++i) e.set_param(i, tallowin::PARAMS[i].default_value);
+    for (std::size_t i = 0; i < param::COUNT; ++i) e.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
     for (const auto& [i, v] : values) e.set_param(i, v);
     e.reset();
     return e;
@@ -139,18 +139,18 @@ TEST(TallowinEngine, SetParamConvertsEachParameterToTheChainsUnits) {
 
 TEST(TallowinEngine, SetParamIgnoresUnknownPositionsAndValuesThatAreNotFinite) {
     const float bad[] = {NaN, INF, -INF};
-    for (ParamIndex i = 0; i < param::COUNT + 3; ++i) {
+    for (std::size_t i = 0; i < param::COUNT + 3; ++i) {
         for (float v : bad) {
             TallowinEngine e = activated({{param::AUTO_GAIN, 1.0f}, {param::CRUSH_MODE, 1.0f}});
             const TallowinEngine before = e;
-            e.set_param(i, v);
+            e.set_param(skeinframe::param_index(i), v);
             EXPECT_TRUE(same_state(before.chain().state(), e.chain().state())) << "position " << i << " value " << v;
         }
     }
     TallowinEngine e = activated();
     const TallowinEngine before = e;
-    e.set_param(param::COUNT, 1.0f);
-    e.set_param(42, 1.0f);
+    e.set_param(skeinframe::param_index(param::COUNT), 1.0f);
+    e.set_param(ParamIndex{42}, 1.0f);
     e.set_param(param::GAIN, 1000.0f);  // 10^50 is not a float: ignored as well
     EXPECT_TRUE(same_state(before.chain().state(), e.chain().state()));
 }

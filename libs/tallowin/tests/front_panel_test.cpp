@@ -220,7 +220,7 @@ TEST(FrontPanelBridge, APresetLoadIsOneUndoGroupOfGesturesAndDefaultsTheRest) {
 
     Preset preset;
     preset.name = "Grit";
-    preset.values = {{PARAMS[param::BIT_DEPTH].id, 3.0f}, {PARAMS[param::MIX].id, 100.0f}, {77, 1.0f}};
+    preset.values = {{PARAMS[skeinframe::index_of(param::BIT_DEPTH)].id, 3.0f}, {PARAMS[skeinframe::index_of(param::MIX)].id, 100.0f}, {skeinframe::ParamId{77}, 1.0f}};
     i.state.load_preset(preset);
 
     Heard want = gesture(param::BIT_DEPTH, 3.0f);

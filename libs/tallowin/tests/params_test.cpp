@@ -54,9 +54,9 @@ TEST(Params, TableHoldsTheTenRowsInOrder) {
     ASSERT_EQ(std::size(ROWS), PARAMS.size());
     for (std::size_t i = 0; i < PARAMS.size(); ++i) {
         const Row& r = ROWS[i];
-        const ParamSpec& s = PARAMS[r.index];
-        ASSERT_EQ(i, r.index) << r.name;
-        EXPECT_EQ(r.id, s.id) << r.name;
+        const ParamSpec& s = PARAMS[skeinframe::index_of(r.index)];
+        ASSERT_EQ(i, skeinframe::index_of(r.index)) << r.name;
+        EXPECT_EQ(r.id, skeinframe::id_value(s.id)) << r.name;
         EXPECT_EQ(r.name, s.name);
         EXPECT_EQ(r.unit, s.unit) << r.name;
         EXPECT_EQ(r.kind, s.kind.tag) << r.name;
@@ -71,16 +71,16 @@ TEST(Params, TableHoldsTheTenRowsInOrder) {
         EXPECT_TRUE(s.automatable) << r.name;
     }
     // Auto Gain reads "Off"/"On" because it has no labels of its own.
-    EXPECT_TRUE(PARAMS[param::AUTO_GAIN].kind.labels.empty());
-    EXPECT_EQ(&tallowin::gamma_from_knob, PARAMS[param::GAMMA].display->to_display);
-    EXPECT_EQ(&tallowin::gamma_to_knob, PARAMS[param::GAMMA].display->from_display);
+    EXPECT_TRUE(PARAMS[skeinframe::index_of(param::AUTO_GAIN)].kind.labels.empty());
+    EXPECT_EQ(&tallowin::gamma_from_knob, PARAMS[skeinframe::index_of(param::GAMMA)].display->to_display);
+    EXPECT_EQ(&tallowin::gamma_to_knob, PARAMS[skeinframe::index_of(param::GAMMA)].display->from_display);
 }
 
 TEST(Params, IdsAreOneToTenWithoutGapsAndDefaultsInOrder) {
     std::set<std::uint32_t> ids;
     std::vector<float> defaults;
     for (const auto& s : PARAMS) {
-        ids.insert(s.id);
+        ids.insert(skeinframe::id_value(s.id));
         defaults.push_back(s.default_value);
     }
     EXPECT_EQ((std::set<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), ids);
@@ -204,19 +204,19 @@ const ParseCase PARSE_CASES[] = {
 
 TEST(Params, ValueTexts) {
     for (const auto& c : TEXT_CASES) {
-        EXPECT_EQ(c.text, PARAMS[c.index].format(c.value)) << PARAMS[c.index].name << " " << c.value;
+        EXPECT_EQ(c.text, PARAMS[skeinframe::index_of(c.index)].format(c.value)) << PARAMS[skeinframe::index_of(c.index)].name << " " << c.value;
     }
 }
 
 TEST(Params, TypedTexts) {
     for (const auto& c : PARSE_CASES) {
-        EXPECT_EQ(c.value, PARAMS[c.index].parse(c.text)) << PARAMS[c.index].name << " \"" << c.text << "\"";
+        EXPECT_EQ(c.value, PARAMS[skeinframe::index_of(c.index)].parse(c.text)) << PARAMS[skeinframe::index_of(c.index)].name << " \"" << c.text << "\"";
     }
     // What a user types into Gamma reads back as typed.
     for (const char* typed : {"2.00", "0.10", "10.00", "3.50", "0.25"}) {
-        const auto v = PARAMS[param::GAMMA].parse(typed);
+        const auto v = PARAMS[skeinframe::index_of(param::GAMMA)].parse(typed);
         ASSERT_TRUE(v) << typed;
-        EXPECT_EQ(typed, PARAMS[param::GAMMA].format(*v)) << typed;
+        EXPECT_EQ(typed, PARAMS[skeinframe::index_of(param::GAMMA)].format(*v)) << typed;
     }
 }
 
@@ -245,11 +245,11 @@ TEST(Params, KnobCentresAndEnds) {
         {param::DECAY, 1, 0},           {param::DECAY, 5000, 1},        {param::STEREO, 1, 0.5f},
     };
     for (const auto& c : cases) {
-        const ParamSpec& s = PARAMS[c.index];
+        const ParamSpec& s = PARAMS[skeinframe::index_of(c.index)];
         EXPECT_NEAR(c.position, s.normalize(c.value), 1e-6f) << s.name << " " << c.value;
         EXPECT_NEAR(c.value, s.denormalize(c.position), 1e-5f * (s.max - s.min)) << s.name << " at " << c.position;
     }
-    EXPECT_NEAR(20.0f / 3.0f, PARAMS[param::SMOOTHING].denormalize(0.25f), 1e-5f);
+    EXPECT_NEAR(20.0f / 3.0f, PARAMS[skeinframe::index_of(param::SMOOTHING)].denormalize(0.25f), 1e-5f);
 }
 
 TEST(Params, TextsIgnoreTheProcessLocale) {
@@ -257,8 +257,8 @@ TEST(Params, TextsIgnoreTheProcessLocale) {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8")) {
         GTEST_SKIP() << "no comma-decimal locale installed";
     }
-    for (const auto& c : TEXT_CASES) EXPECT_EQ(c.text, PARAMS[c.index].format(c.value)) << "de_DE " << c.text;
-    for (const auto& c : PARSE_CASES) EXPECT_EQ(c.value, PARAMS[c.index].parse(c.text)) << "de_DE " << c.text;
+    for (const auto& c : TEXT_CASES) EXPECT_EQ(c.text, PARAMS[skeinframe::index_of(c.index)].format(c.value)) << "de_DE " << c.text;
+    for (const auto& c : PARSE_CASES) EXPECT_EQ(c.value, PARAMS[skeinframe::index_of(c.index)].parse(c.text)) << "de_DE " << c.text;
     std::setlocale(LC_ALL, before.c_str());
 }
 

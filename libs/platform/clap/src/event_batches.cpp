@@ -18,9 +18,8 @@ std::pair<std::uint32_t, std::uint32_t> batch_range(SampleRange range, std::uint
 }
 
 std::uint32_t EventBatches::time_of(std::uint32_t index) const noexcept {
-    const clap_event_header* e = events_->get(index);
     // A missing event or one stamped before the current group joins the current group.
-    return e ? std::max(e->time, time_) : time_;
+    return std::max(events_->time(index).value_or(time_), time_);
 }
 
 std::optional<EventBatch> EventBatches::next() noexcept {

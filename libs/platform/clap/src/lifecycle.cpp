@@ -55,6 +55,19 @@ bool admit(const CallRule& rule, Lifecycle state, const HostHandle& host) noexce
     return false;
 }
 
+void report_unstopped_deactivate(const HostHandle& host) noexcept {
+    host.log(CLAP_LOG_HOST_MISBEHAVING,
+             "deactivate: called while the plug-in is processing; processing stopped on the host's behalf");
+}
+
+void report_race(const HostHandle& host, std::string_view call, CallThread caller) noexcept {
+    Line line;
+    line << call
+         << (caller == CallThread::Main ? ": refused while an audio-thread call is running"
+                                        : ": refused while the main thread deactivates the plug-in");
+    host.log(CLAP_LOG_HOST_MISBEHAVING, line.view());
+}
+
 void report_exception(const HostHandle& host, std::string_view call, const char* what) noexcept {
     Line line;
     line << call << ": " << (what ? std::string_view(what) : std::string_view("unexpected failure"));

@@ -1,19 +1,31 @@
 #include "platform_clap/streams.hpp"
 
-#include <array>
+#include <algorithm>
 
 namespace skeinframe::clap {
 
-std::optional<std::vector<std::uint8_t>> InStream::read_all(std::size_t limit) const {
-    if (!stream_ || !stream_->read) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 4096> chunk{};
+StreamRead InStream::read_all(std::size_t limit) const {
+    StreamRead got;
+    if (!stream_ || !stream_->read) return got;
+    std::size_t size = 0;  // bytes read; `got.bytes` may run ahead with room for the next read
     for (;;) {
-        const std::int64_t n = stream_->read(stream_, chunk.data(), chunk.size());
-        if (n == 0) return bytes;
-        if (n < 0 || static_cast<std::uint64_t>(n) > chunk.size()) return std::nullopt;
-        if (static_cast<std::size_t>(n) > limit - bytes.size()) return std::nullopt;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+        // The asks grow with what came so far, so a small state costs no large buffer; one
+        // byte past the limit tells a stream that holds more from one that ends there.
+        const std::size_t chunk = std::clamp(size, FIRST_READ, READ_CHUNK);
+        const std::size_t room = limit - size;
+        const std::size_t want = room >= chunk ? chunk : room + 1;
+        if (got.bytes.size() < size + want) got.bytes.resize(size + want);
+        const std::int64_t n = stream_->read(stream_, got.bytes.data() + size, want);
+        if (n < 0 || static_cast<std::uint64_t>(n) > want) {
+            got.bytes.clear();
+            return got;
+        }
+        size += static_cast<std::size_t>(n);
+        if (n == 0 || size > limit) {
+            got.bytes.resize(size);
+            got.outcome = n == 0 ? StreamRead::Outcome::Complete : StreamRead::Outcome::TooLong;
+            return got;
+        }
     }
 }
 

@@ -5,36 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform_clap_testing/event_lists.hpp"
+
 namespace skeinframe::clap {
 namespace {
 
-// A host input list of parameter-value events stamped with the given times.
-class TimedEvents {
-public:
-    explicit TimedEvents(std::vector<std::uint32_t> times) {
-        for (std::uint32_t t : times) {
-            clap_event_param_value e{};
-            e.header = {sizeof e, t, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-            events_.push_back(e);
-        }
-        list_.ctx = this;
-        list_.size = [](const clap_input_events* l) {
-            return static_cast<std::uint32_t>(static_cast<TimedEvents*>(l->ctx)->events_.size());
-        };
-        list_.get = [](const clap_input_events* l, std::uint32_t i) -> const clap_event_header* {
-            return &static_cast<TimedEvents*>(l->ctx)->events_[i].header;
-        };
-    }
-    const clap_input_events* raw() const { return &list_; }
-
-private:
-    std::vector<clap_event_param_value> events_;
-    clap_input_events list_{};
-};
-
-// Each group as "first-last:start-end" with the group's samples in a block of `frames`.
-std::vector<std::string> groups(std::vector<std::uint32_t> times, std::uint32_t frames) {
-    TimedEvents list(std::move(times));
+// Each group of parameter-value events stamped with `times` as "first-last:start-end", with the
+// group's samples in a block of `frames`.
+std::vector<std::string> groups(const std::vector<std::uint32_t>& times, std::uint32_t frames) {
+    testing::InputList list;
+    for (const std::uint32_t t : times) list.value(t, 0, 0.0);
     const InputEvents events(list.raw());
     EventBatches batches(events);
     std::vector<std::string> out;

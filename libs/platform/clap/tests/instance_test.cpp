@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "fake_host.hpp"
 #include "platform_clap/entry_glue.hpp"
+#include "platform_clap_testing/test_host.hpp"
 
 namespace skeinframe::clap {
 namespace {
 
-using testing::FakeHost;
+using testing::TestHost;
 
 // What the fake shell was asked, in order, and how it should answer.
 struct Script {
@@ -20,6 +21,9 @@ struct Script {
     bool fail_shared = false;
     bool throw_in_count = false;
     std::string param_name = "Gain";
+    // Run inside the processor's process and inside the main-thread half's deactivate: calls of
+    // the other thread arriving meanwhile.
+    std::function<void()> during_process, during_deactivate;
 };
 Script* script = nullptr;
 
@@ -33,6 +37,7 @@ struct FakeShell {
         void reset() noexcept { note("reset"); }
         ProcessAnswer process(const ProcessBlock& b) noexcept {
             note("process " + std::to_string(b.frames));
+            if (script->during_process) script->during_process();
             if (b.audio.kind == AudioPair::Kind::F64) return ProcessAnswer::failed("expected f32 audio");
             return ProcessAnswer::with(CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
         }
@@ -43,7 +48,10 @@ struct FakeShell {
             note("activate " + std::to_string(int(rate)));
             return std::make_unique<Processor>();
         }
-        void deactivate(Processor&) noexcept { note("deactivate"); }
+        void deactivate(Processor&) noexcept {
+            note("deactivate");
+            if (script->during_deactivate) script->during_deactivate();
+        }
         void on_main_thread() { note("on_main_thread"); }
         std::uint32_t param_count() {
             if (script->throw_in_count) throw std::runtime_error("out of sorts");
@@ -85,10 +93,13 @@ struct FakeShell {
     }
 };
 
+static_assert(Shell<FakeShell>);
 using TestInstance = Instance<FakeShell>;
 
 class InstanceTest : public ::testing::Test {
 protected:
+    // Both thread checks answer yes until a test says otherwise.
+    InstanceTest() { host.main_thread = host.audio_thread = true; }
     void SetUp() override { script = &s; }
     void TearDown() override {
         if (plugin) plugin->destroy(plugin);
@@ -110,7 +121,7 @@ protected:
     }
 
     Script s;
-    FakeHost host;
+    TestHost host;
     clap_plugin_descriptor desc{};
     const clap_plugin* plugin = nullptr;
 };
@@ -130,13 +141,13 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
         {"process", false, Lifecycle::Active},        {"stop", false, Lifecycle::Active},
         {"start", true, Lifecycle::Processing},       {"start", false, Lifecycle::Processing},
         {"process", true, Lifecycle::Processing},     {"reset", true, Lifecycle::Processing},
-        {"deactivate", false, Lifecycle::Processing}, {"stop", true, Lifecycle::Active},
+        {"stop", true, Lifecycle::Active},
         {"deactivate", true, Lifecycle::Inactive},    {"activate", true, Lifecycle::Active},
     };
     ::testing::internal::CaptureStderr();
     for (const Step& st : steps) {
         const std::string c = st.call;
-        const std::size_t logged = host.lines.size();
+        const std::size_t logged = host.lines().size();
         bool got = true;
         if (c == "init") got = plugin->init(plugin);
         if (c == "activate") got = plugin->activate(plugin, 48000, 1, 512);
@@ -145,7 +156,7 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
         if (c == "stop") plugin->stop_processing(plugin);
         if (c == "reset") plugin->reset(plugin);
         if (c == "process") got = run(16) == CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
-        const bool refused = host.lines.size() > logged;
+        const bool refused = host.lines().size() > logged;
         EXPECT_EQ(got && !refused, st.expected) << c << " from step before " << lifecycle_text(st.after);
         EXPECT_EQ(state(), st.after) << c;
     }
@@ -153,18 +164,85 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "[CLAP_PLUGIN_ERROR] activate: refused while the plug-in is not initialised\n");
     EXPECT_TRUE(host.logged("activate: refused while the plug-in is active"));
-    EXPECT_TRUE(host.logged("deactivate: refused while the plug-in is processing"));
-    EXPECT_EQ(host.lines.front().severity, CLAP_LOG_HOST_MISBEHAVING);
+    EXPECT_EQ(host.lines().front().severity, CLAP_LOG_HOST_MISBEHAVING);
 }
 
-TEST_F(InstanceTest, DestroyingAnActiveInstanceDeactivatesItFirst) {
+TEST_F(InstanceTest, DestroyingAnActiveInstanceStopsProcessingAndDeactivatesItFirst) {
     make();
     ASSERT_TRUE(plugin->init(plugin));
     ASSERT_TRUE(plugin->activate(plugin, 44100, 1, 64));
     ASSERT_TRUE(plugin->start_processing(plugin));
     plugin->destroy(plugin);
     plugin = nullptr;
-    EXPECT_EQ(s.calls.back(), "deactivate");
+    const std::vector<std::string> tail(s.calls.end() - 2, s.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"stop", "deactivate"}));
+    EXPECT_TRUE(host.lines().empty());
+}
+
+TEST_F(InstanceTest, ADeactivateWhileProcessingStopsProcessingFirstAndSaysSoOnce) {
+    make();
+    ASSERT_TRUE(plugin->init(plugin));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+        ASSERT_TRUE(plugin->start_processing(plugin));
+        s.calls.clear();
+        plugin->deactivate(plugin);
+        EXPECT_EQ(state(), Lifecycle::Inactive) << round;
+        EXPECT_EQ(s.calls, (std::vector<std::string>{"stop", "deactivate"})) << round;
+    }
+    ASSERT_EQ(host.lines().size(), 1u) << "said once, not at every slip";
+    EXPECT_EQ(host.lines()[0].message,
+              "deactivate: called while the plug-in is processing; processing stopped on the host's behalf");
+    EXPECT_EQ(host.lines()[0].severity, CLAP_LOG_HOST_MISBEHAVING);
+    ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512)) << "the next activate is taken";
+}
+
+TEST_F(InstanceTest, CallsThatOverlapAnotherThreadsProcessorCallAreRefused) {
+    make();
+    ASSERT_TRUE(plugin->init(plugin));
+    ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+    ASSERT_TRUE(plugin->start_processing(plugin));
+
+    // The main thread's calls while a process call runs.
+    s.during_process = [&] {
+        plugin->deactivate(plugin);
+        plugin->destroy(plugin);
+    };
+    EXPECT_EQ(run(16), CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+    s.during_process = nullptr;
+    EXPECT_EQ(state(), Lifecycle::Processing);
+    EXPECT_EQ(host.log(), (std::vector<std::string>{"deactivate: refused while an audio-thread call is running",
+                                                    "destroy: refused while an audio-thread call is running"}));
+
+    // The audio thread's calls while the main thread takes the processor down.
+    host.clear_log();
+    const auto* params = ext<clap_plugin_params>(CLAP_EXT_PARAMS);
+    clap_process_status during = CLAP_PROCESS_CONTINUE;
+    s.during_deactivate = [&] {
+        during = run(16);
+        plugin->stop_processing(plugin);
+        plugin->reset(plugin);
+        params->flush(plugin, nullptr, nullptr);
+    };
+    s.calls.clear();
+    plugin->deactivate(plugin);
+    s.during_deactivate = nullptr;
+    EXPECT_EQ(during, CLAP_PROCESS_ERROR);
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"stop", "deactivate"})) << "none reached the processor";
+    EXPECT_EQ(state(), Lifecycle::Inactive);
+    const std::vector<std::string> refused = {
+        "deactivate: called while the plug-in is processing; processing stopped on the host's behalf",
+        "process: refused while the main thread deactivates the plug-in",
+        "stop_processing: refused while the main thread deactivates the plug-in",
+        "reset: refused while the main thread deactivates the plug-in",
+        "params.flush: refused while the main thread deactivates the plug-in",
+    };
+    EXPECT_EQ(host.log(), refused);
+
+    // Once both are over, every call works again.
+    ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512));
+    ASSERT_TRUE(plugin->start_processing(plugin));
+    EXPECT_EQ(run(16), CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
 }
 
 TEST_F(InstanceTest, ChecksThreadsWhereTheHostOffersAThreadCheck) {
@@ -187,7 +265,7 @@ TEST_F(InstanceTest, ChecksThreadsWhereTheHostOffersAThreadCheck) {
     // Without a thread check every thread is taken at its word.
     host.offer_thread_check = false;
     host.main_thread = false;
-    FakeHost other;
+    TestHost other;
     other.offer_thread_check = false;
     other.main_thread = other.audio_thread = false;
     const clap_plugin* p = TestInstance::create(other.raw(), &desc);
@@ -195,7 +273,7 @@ TEST_F(InstanceTest, ChecksThreadsWhereTheHostOffersAThreadCheck) {
     EXPECT_TRUE(p->activate(p, 48000, 1, 512));
     EXPECT_TRUE(p->start_processing(p));
     p->destroy(p);
-    EXPECT_TRUE(other.lines.empty());
+    EXPECT_TRUE(other.lines().empty());
 }
 
 TEST_F(InstanceTest, AFailedInitLeavesOnlyDestroy) {
@@ -204,7 +282,7 @@ TEST_F(InstanceTest, AFailedInitLeavesOnlyDestroy) {
     EXPECT_FALSE(plugin->init(plugin));
     EXPECT_EQ(state(), Lifecycle::Failed);
     EXPECT_TRUE(host.logged("invalid parameter table (details on stderr)"));
-    EXPECT_EQ(host.lines.back().severity, CLAP_LOG_ERROR);
+    EXPECT_EQ(host.lines().back().severity, CLAP_LOG_ERROR);
     EXPECT_FALSE(plugin->activate(plugin, 48000, 1, 512));
     const auto* params = ext<clap_plugin_params>(CLAP_EXT_PARAMS);
     EXPECT_EQ(params->count(plugin), 0u);

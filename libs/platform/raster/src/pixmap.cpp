@@ -132,20 +132,22 @@ std::optional<Pixmap> Pixmap::clone() const {
     return out;
 }
 
-std::span<const std::uint32_t> Pixmap::row(std::uint32_t y) const {
+Pixmap::Words Pixmap::words() const {
     cairo_surface_flush(surface_);
-    const auto stride = std::size_t(cairo_image_surface_get_stride(surface_));
-    const unsigned char* base = cairo_image_surface_get_data(surface_) + stride * y;
-    return {reinterpret_cast<const std::uint32_t*>(base), width_};
+    return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_)),
+            std::size_t(cairo_image_surface_get_stride(surface_)) / 4};
+}
+
+std::span<const std::uint32_t> Pixmap::row(std::uint32_t y) const {
+    const Words w = words();
+    return {w.at + w.stride * y, width_};
 }
 
 std::span<std::uint32_t> Pixmap::row_mut(std::uint32_t y) {
     // cairo keeps notes on a surface (such as "still clear") that direct writes must undo.
-    cairo_surface_flush(surface_);
+    const Words w = words();
     cairo_surface_mark_dirty(surface_);
-    const auto stride = std::size_t(cairo_image_surface_get_stride(surface_));
-    unsigned char* base = cairo_image_surface_get_data(surface_) + stride * y;
-    return {reinterpret_cast<std::uint32_t*>(base), width_};
+    return {w.at + w.stride * y, width_};
 }
 
 void Pixmap::fill(Colour c) {
@@ -168,10 +170,10 @@ void Pixmap::copy_from(const Pixmap& src, std::int32_t sx, std::int32_t sy, std:
     const std::int64_t x0 = xs.first, x1 = xs.second, y0 = ys.first, y1 = ys.second;
     if (x0 >= x1 || y0 >= y1) return;
     const std::size_t bytes = std::size_t(x1 - x0) * 4;
+    const Words from = src.words(), to = words();
     auto copy_row = [&](std::int64_t y) {
-        const std::uint32_t* from = src.row(std::uint32_t(y)).data() + x0;
-        std::uint32_t* to = row_mut(std::uint32_t(y - sy + dy)).data() + (x0 - sx + dx);
-        std::memmove(to, from, bytes);
+        std::memmove(to.at + std::size_t(y - sy + dy) * to.stride + std::size_t(x0 - sx + dx),
+                     from.at + std::size_t(y) * from.stride + std::size_t(x0), bytes);
     };
     if (&src == this && dy > sy) {
         for (std::int64_t y = y1 - 1; y >= y0; --y) copy_row(y);

@@ -48,7 +48,7 @@ public:
     /// Fills the screen, then (once values were taken) the zero line, the input and the output.
     /// The widget state is not used.
     void draw(skeinframe::raster::Pixmap& pixmap, const skeinframe::Rect& rect,
-              const skeinframe::raster::Transform& transform, const skeinframe::WidgetState& state) override;
+              const skeinframe::raster::Transform& transform, const skeinframe::WidgetState& state) const override;
 
     std::optional<std::array<float, 7>> values;  ///< as last taken, in the order of `params`
     std::array<skeinframe::ParamIndex, 7> params;

@@ -69,7 +69,6 @@ public:
 
     // ---- what the state holds ----
 
-    /// The parameter model.
     Model& model() { return model_; }
     const Model& model() const { return model_; }
     /// The bindings, one per control.
@@ -174,7 +173,6 @@ public:
     const WidgetFactory* widget_factory(ControlId control) const;
     /// The first panel factory registered for a control, if any.
     const PanelFactory* panel_factory(ControlId control) const;
-    /// Replaces the clipboard.
     void set_clipboard(std::optional<Shared<Clipboard>> clipboard) { clipboard_ = std::move(clipboard); }
 
     // ---- UI-state pairs (saved in the plug-in state) ----
@@ -191,8 +189,11 @@ public:
 
     /// A copy of a meter control's reading; none for a control without a meter.
     std::optional<MeterReading> meter_reading(ControlId control) const;
-    /// Sets a meter control's source; a control without a meter stops the program.
+    /// Sets a meter control's source and starts its ballistics afresh (its reading and
+    /// generation stay); a control without a meter stops the program.
     void set_meter_source(ControlId control, MeterSource source);
+    /// The live feed takes this frame's telemetry at `now` (ms), when the link offers a reader.
+    void read_telemetry(double now);
     /// Sets a gain parameter so that an engine meter slot's recent peak reaches `target_db`, as
     /// one gesture of origin Ui; false (nothing changed) for a slot above 3, a peak that is not a
     /// number or at most 0.001, a parameter outside the table, or a gain that is not a number.
@@ -215,7 +216,7 @@ public:
 
     /// Loads a preset as one undo step: pending edits go out first, then the preset-load event,
     /// then for each parameter whose value changes (parameters the preset does not name, or names
-    /// with a value that is not finite, go to their defaults) a gesture begin, the value and a
+    /// only with not-a-number, go to their defaults; infinities go to the range's ends) a gesture begin, the value and a
     /// gesture end. The preset becomes current (name, comment; the place is the caller's).
     void load_preset(const Preset& preset);
     /// Loads "Init" (every parameter at its default); no name and no place afterwards.

@@ -1,20 +1,21 @@
 #pragma once
-// The editor's side of the engine's telemetry: the scope window, the engine's values, frame and
-// peaks, and one meter state per meter control.
-//
-// The per-frame read of the telemetry block and the meter ballistics belong to the editor view's
-// frame loop; this record holds what they produce.
+// The editor's side of the engine's telemetry: once per frame it reads the telemetry block, cuts
+// a steady oscilloscope window out of the scope ring, keeps the engine's values, frame and peaks,
+// and runs the ballistics of every meter control. The live meter and scope widgets copy from it.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "skeinframe_bridge/telemetry_block.hpp"
+#include "skeinframe_bridge/telemetry_reader.hpp"
+#include "skeinframe_core/ballistics.hpp"
 #include "skeinframe_core/layout.hpp"
+#include "skeinframe_core/meter_reading.hpp"
+#include "skeinframe_core/meter_style.hpp"
+#include "skeinframe_core/scope.hpp"
 #include "skeinframe_model/control_id.hpp"
 
 namespace skeinframe {
@@ -30,39 +31,46 @@ struct MeterSource {
     friend constexpr bool operator==(const MeterSource&, const MeterSource&) = default;
 };
 
-/// A meter's display after its ballistics last changed: channel count, levels and held peaks in dB.
-struct MeterReading {
-    static constexpr float SILENCE = -std::numeric_limits<float>::infinity();
-    std::uint32_t channels = 0;
-    std::array<float, 2> levels{SILENCE, SILENCE};
-    std::array<float, 2> peaks{SILENCE, SILENCE};
-    friend constexpr bool operator==(const MeterReading&, const MeterReading&) = default;
-};
-
 /// The feed of one meter control.
 struct MeterState {
     MeterSource source;
-    MeterReading reading;
+    Ballistics ballistics;
+    MeterReading reading;          ///< the ballistics after their last change
     std::uint64_t generation = 0;  ///< counts changes of `reading`
     ControlId control = 0;
 };
 
-/// The live feed held by the editor state.
+/// The live feed held by the editor state. Main thread only.
 struct Live {
-    /// One meter state (source Channels) per meter control in layout order; everything else empty or zero.
+    /// Samples in a scope window.
+    static constexpr std::size_t WINDOW = 1024;
+
+    /// One meter state (source Channels, fresh ballistics) per meter control in layout order;
+    /// the default scope look and meter style; everything else empty or zero.
     explicit Live(const Layout& layout);
 
     /// The meter state of a control; none for a control that is not a meter.
     const MeterState* meter(ControlId control) const;
     MeterState* meter(ControlId control);
 
+    /// Takes this frame's telemetry at `now` (ms): the scope window when the scope's refresh time
+    /// has passed and new audio arrived (a window equal to the one held changes nothing), the
+    /// engine values when their bits changed, a new frame, the channel and engine peaks, and one
+    /// ballistics step per meter. Copies at most the ring and one window, and only when the audio
+    /// moved on.
+    void read(TelemetryReader& reader, double now);
+
     std::optional<double> scope_time;  ///< ms: when the scope window was last taken
-    std::vector<float> window;         ///< the latest triggered scope window
+    std::vector<float> window;         ///< the latest triggered scope window, WINDOW samples once filled
     std::vector<MeterState> meters;
     std::vector<float> frame;          ///< the engine's latest frame words
+    /// The look every live scope copies (its own sample list is not used); its refresh and
+    /// trigger level steer the window.
+    Scope scope;
     std::array<float, TelemetryBlock::SCOPE_LEN> ring{};  ///< the scope ring, oldest sample first
-    std::uint64_t window_generation = 0;
-    std::uint64_t scope_generation = 0;
+    MeterStyle style;                                     ///< the style every live meter copies
+    std::uint64_t window_generation = 0;                  ///< counts changes of `window`
+    std::uint64_t scope_generation = 0;                   ///< counts scope reads that brought new audio
     std::array<std::array<float, 2>, TelemetryBlock::METER_SLOTS> engine_peaks{};  ///< per engine meter slot
     std::array<float, TelemetryBlock::VALUE_COUNT> values{};                        ///< the engine values
     std::uint64_t values_generation = 0;

@@ -23,11 +23,9 @@ public:
     virtual std::optional<std::string> read(const PresetPath& path) const = 0;
     /// Stores the text under the path, replacing a preset of that name.
     virtual Result<void> write(const PresetPath& path, std::string_view text) = 0;
-    /// Removes one preset.
     virtual Result<void> remove(const PresetPath& path) = 0;
     /// Adds an empty sub-folder.
     virtual Result<void> add_folder(std::string_view name) = 0;
-    /// Renames a sub-folder.
     virtual Result<void> rename_folder(std::string_view old_name, std::string_view new_name) = 0;
     /// Removes a sub-folder with all its presets.
     virtual Result<void> remove_folder(std::string_view name) = 0;

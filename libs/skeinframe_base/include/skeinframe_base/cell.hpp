@@ -27,6 +27,12 @@ struct CellBox {
     template <class... A>
     explicit CellBox(A&&... a) : value(std::forward<A>(a)...) {}
 };
+/// A cell around a value that was made elsewhere (an interface's implementation).
+template <class T>
+struct AdoptedBox {
+    BorrowState state;
+    std::unique_ptr<T> value;
+};
 }  // namespace detail
 
 template <class T>
@@ -83,6 +89,17 @@ public:
     static Shared make(A&&... args) {
         auto box = std::make_shared<detail::CellBox<T>>(std::forward<A>(args)...);
         return Shared(std::shared_ptr<T>(box, &box->value), &box->state);
+    }
+
+    /// A new cell around an owned value, which may be an implementation of the interface T; a
+    /// null pointer is a program fault.
+    static Shared adopt(std::unique_ptr<T> owned) {
+        if (!owned) fatal("a shared cell needs a value");
+        auto box = std::make_shared<detail::AdoptedBox<T>>();
+        box->value = std::move(owned);
+        T* value = box->value.get();
+        detail::BorrowState* state = &box->state;
+        return Shared(std::shared_ptr<T>(std::move(box), value), state);
     }
 
     /// The same cell seen as a base class (for interfaces held by the framework).

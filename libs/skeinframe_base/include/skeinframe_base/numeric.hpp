@@ -1,6 +1,6 @@
 #pragma once
 // Numeric conventions used everywhere: NaN-ignoring min/max, saturating float-to-integer
-// conversion (NaN gives 0), and the two rounding rules.
+// conversion (NaN gives 0), the two rounding rules, and the clamp whose bounds must be in order.
 
 #include <bit>
 #include <cmath>
@@ -61,6 +61,23 @@ constexpr I round_saturate(F v) noexcept {
 
 /// v limited to lo..hi; a NaN v stays NaN.
 inline float clamp_keep_nan(float v, float lo, float hi) noexcept {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+
+/// Stops the program over bounds out of order or NaN: "min > max, or either was NaN. min = {},
+/// max = {}", each bound as its shortest decimal text. Builds the text on the stack, so the
+/// audio thread may reach it.
+[[noreturn]] void range_fault(float min, float max) noexcept;
+[[noreturn]] void range_fault(double min, double max) noexcept;
+
+/// v limited to lo..hi (a NaN v stays NaN); bounds out of order or NaN stop the program
+/// through range_fault.
+template <std::floating_point F>
+F clamp_checked(F v, F lo, F hi) noexcept {
+    if (!(lo <= hi)) [[unlikely]]
+        range_fault(lo, hi);
     if (v < lo) return lo;
     if (v > hi) return hi;
     return v;

@@ -3,6 +3,7 @@
 // A small std::expected look-alike that also builds with clang 14 (the fuzz build).
 
 #include <cassert>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -59,9 +60,38 @@ public:
     template <class U>
     T value_or(U&& fallback) const& { return has_value() ? value() : T(std::forward<U>(fallback)); }
 
+    /// f(value), a Result of its own; a failure is passed on without calling f.
+    template <class F>
+    auto and_then(F&& f) const& { return chain<const T&>(*this, std::forward<F>(f)); }
+    template <class F>
+    auto and_then(F&& f) && { return chain<T&&>(std::move(*this), std::forward<F>(f)); }
+    /// f(value) as the new value (Result<void> when f returns nothing); a failure is passed on.
+    template <class F>
+    auto transform(F&& f) const& { return map<const T&>(*this, std::forward<F>(f)); }
+    template <class F>
+    auto transform(F&& f) && { return map<T&&>(std::move(*this), std::forward<F>(f)); }
+
     friend bool operator==(const Result& a, const Result& b) = default;
 
 private:
+    template <class V, class Self, class F>
+    static auto chain(Self&& self, F&& f) {
+        using R = std::remove_cvref_t<std::invoke_result_t<F, V>>;
+        if (!self) return R(Failure{std::forward<Self>(self).error()});
+        return std::invoke(std::forward<F>(f), std::forward<Self>(self).value());
+    }
+    template <class V, class Self, class F>
+    static auto map(Self&& self, F&& f) {
+        using U = std::remove_cvref_t<std::invoke_result_t<F, V>>;
+        if (!self) return Result<U>(Failure{std::forward<Self>(self).error()});
+        if constexpr (std::is_void_v<U>) {
+            std::invoke(std::forward<F>(f), std::forward<Self>(self).value());
+            return Result<U>();
+        } else {
+            return Result<U>(std::invoke(std::forward<F>(f), std::forward<Self>(self).value()));
+        }
+    }
+
     std::variant<T, Error> v_;
 };
 
@@ -78,6 +108,26 @@ public:
     void value() const { assert(has_value()); }
     const Error& error() const& { assert(failed_); return error_; }
     Error&& error() && { assert(failed_); return std::move(error_); }
+
+    /// f(), a Result of its own, after a success; a failure is passed on without calling f.
+    template <class F>
+    auto and_then(F&& f) const {
+        using R = std::remove_cvref_t<std::invoke_result_t<F>>;
+        if (failed_) return R(Failure{error_});
+        return std::invoke(std::forward<F>(f));
+    }
+    /// f() as the value after a success (Result<void> when f returns nothing); a failure is passed on.
+    template <class F>
+    auto transform(F&& f) const {
+        using U = std::remove_cvref_t<std::invoke_result_t<F>>;
+        if (failed_) return Result<U>(Failure{error_});
+        if constexpr (std::is_void_v<U>) {
+            std::invoke(std::forward<F>(f));
+            return Result<U>();
+        } else {
+            return Result<U>(std::invoke(std::forward<F>(f)));
+        }
+    }
 
     friend bool operator==(const Result& a, const Result& b) = default;
 

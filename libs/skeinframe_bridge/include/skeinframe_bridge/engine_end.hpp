@@ -32,10 +32,11 @@ public:
     /// one atomic read-modify-write per 64 parameters instead of one per value. Until the commit
     /// the editor sees the parameter as it would have before the run began.
     void stage_host(ParamIndex index, float value) noexcept {
-        if (index >= cache_.size()) fatal("host value for a parameter outside the table");
-        cache_[index] = value;
-        host_words_[index].store(std::bit_cast<std::uint32_t>(value), std::memory_order_release);
-        staged_[index / 64] |= std::uint64_t{1} << (index % 64);
+        const std::size_t i = index_of(index);
+        if (i >= cache_.size()) fatal("host value for a parameter outside the table");
+        cache_[i] = value;
+        host_words_[i].store(std::bit_cast<std::uint32_t>(value), std::memory_order_release);
+        staged_[i / 64] |= std::uint64_t{1} << (i % 64);
         any_staged_ = true;
     }
     /// Sets the dirty bits of every value staged since the last commit.

@@ -23,14 +23,21 @@ struct EngineEvent {
     Tag tag = Tag::PresetLoad;
     /// The page group of a PageShown event; 0 otherwise.
     std::uint16_t group = 0;
-    /// The parameter of Value and gesture events; the page of a PageShown event.
+    /// The parameter's position for Value and gesture events (see `index`); the page of a
+    /// PageShown event.
     std::uint32_t param = 0;
     /// The value of a Value event; 0 otherwise.
     float value = 0.0f;
 
-    static constexpr EngineEvent make_value(ParamIndex index, float v) noexcept { return {Tag::Value, 0, index, v}; }
-    static constexpr EngineEvent gesture_begin(ParamIndex index) noexcept { return {Tag::GestureBegin, 0, index, 0.0f}; }
-    static constexpr EngineEvent gesture_end(ParamIndex index) noexcept { return {Tag::GestureEnd, 0, index, 0.0f}; }
+    static constexpr EngineEvent make_value(ParamIndex index, float v) noexcept {
+        return {Tag::Value, 0, word(index), v};
+    }
+    static constexpr EngineEvent gesture_begin(ParamIndex index) noexcept {
+        return {Tag::GestureBegin, 0, word(index), 0.0f};
+    }
+    static constexpr EngineEvent gesture_end(ParamIndex index) noexcept {
+        return {Tag::GestureEnd, 0, word(index), 0.0f};
+    }
     static constexpr EngineEvent page_shown(std::uint16_t group, std::uint16_t page) noexcept {
         return {Tag::PageShown, group, page, 0.0f};
     }
@@ -40,10 +47,15 @@ struct EngineEvent {
     constexpr bool has_param() const noexcept {
         return tag == Tag::Value || tag == Tag::GestureBegin || tag == Tag::GestureEnd;
     }
+    /// The parameter of a Value or gesture event.
+    constexpr ParamIndex index() const noexcept { return ParamIndex{param}; }
     /// The page of a PageShown event.
     constexpr std::uint16_t page() const noexcept { return static_cast<std::uint16_t>(param); }
 
     friend constexpr bool operator==(const EngineEvent&, const EngineEvent&) = default;
+
+private:
+    static constexpr std::uint32_t word(ParamIndex index) noexcept { return static_cast<std::uint32_t>(index); }
 };
 
 static_assert(sizeof(EngineEvent) == 12, "an engine event is 12 bytes");

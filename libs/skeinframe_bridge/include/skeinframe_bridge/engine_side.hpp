@@ -13,14 +13,13 @@ public:
     virtual ~EngineSide() = default;
     /// The value a new engine starts parameter `index` from.
     virtual float seed(ParamIndex index) const noexcept = 0;
-    /// Number of parameters.
     virtual std::size_t param_count() const noexcept = 0;
 
     /// `set_param` (i, `seed` (i)) for every parameter i, then the engine's `reset`.
     template <class Engine>
     void seed_engine(Engine& engine) const {
         for (std::size_t i = 0; i < param_count(); ++i) {
-            const auto index = static_cast<ParamIndex>(i);
+            const ParamIndex index = param_index(i);
             engine.set_param(index, seed(index));
         }
         engine.reset();

@@ -43,7 +43,6 @@ public:
     /// The scope counter: samples written so far.
     std::uint32_t written() const noexcept;
 
-    /// The block's base word.
     std::size_t base() const noexcept { return base_; }
     /// The scope counter last seen by `scope`.
     std::uint32_t seen() const noexcept { return seen_; }

@@ -21,11 +21,8 @@ struct Exchanged {
 class SharedWords {
 public:
     virtual ~SharedWords() = default;
-    /// Number of words.
     virtual std::size_t len() const noexcept = 0;
-    /// The word's value.
     virtual std::uint32_t load(std::size_t index) const noexcept = 0;
-    /// Replaces the word's value.
     virtual void store(std::size_t index, std::uint32_t value) noexcept = 0;
     /// Replaces the word's value and answers the previous one.
     virtual std::uint32_t swap(std::size_t index, std::uint32_t value) noexcept = 0;
@@ -76,7 +73,6 @@ class SharedArrayWords final : public SharedWords {
 public:
     explicit SharedArrayWords(std::shared_ptr<AtomicWords> words) noexcept;
 
-    /// The shared array itself.
     const std::shared_ptr<AtomicWords>& array() const noexcept { return words_; }
 
     std::size_t len() const noexcept override { return words_->len(); }

@@ -47,10 +47,12 @@ private:
 
     mutable std::mutex mutex_;
     BuildDescriptor build_;
+    // Guarded by mutex_, whatever thread calls.
     bool initialised_ = false;
     bool broken_ = false;
     std::uint32_t count_ = 0;
     std::unique_ptr<Descriptor> descriptor_;
+    // descriptor_'s record while initialised; stored under the lock, read without it.
     std::atomic<const clap::clap_plugin_descriptor*> published_{nullptr};
 };
 

@@ -76,7 +76,7 @@ public:
         if (!link_) return fail(std::string(ACTIVATED_TWICE));
         typename P::Engine engine = P::engine(to_f32(rate));
         for (std::size_t i = 0; i < P::PARAMS.size(); ++i) {
-            const auto index = static_cast<ParamIndex>(i);
+            const ParamIndex index = param_index(i);
             engine.set_param(index, link_->end().seed(index));
         }
         engine.reset();
@@ -90,7 +90,6 @@ public:
         if (auto link = processor.take_link()) link_.emplace(std::move(*link));
     }
 
-    /// Nothing to do.
     void on_main_thread() {}
 
     // ---- "clap.params" ----
@@ -105,7 +104,7 @@ public:
     /// The editor model's value, after pumping the editor state when nobody borrows it; none for
     /// an unknown id or while the editor state is held mutably elsewhere.
     std::optional<double> param_value(clap::clap_id id) {
-        const std::optional<ParamIndex> index = shared_.ids.index(id);
+        const std::optional<ParamIndex> index = shared_.ids.index(ParamId{id});
         if (!index) return std::nullopt;
         pump_if_free();
         const auto editor = editor_.try_borrow();
@@ -114,14 +113,14 @@ public:
     }
 
     bool value_to_text(clap::clap_id id, double value, std::span<char> out) const {
-        const std::optional<ParamIndex> index = shared_.ids.index(id);
-        return index && skeinframe::value_to_text(P::PARAMS[*index], value, out);
+        const std::optional<ParamIndex> index = shared_.ids.index(ParamId{id});
+        return index && skeinframe::value_to_text(P::PARAMS[index_of(*index)], value, out);
     }
 
     std::optional<double> text_to_value(clap::clap_id id, std::string_view text) const {
-        const std::optional<ParamIndex> index = shared_.ids.index(id);
+        const std::optional<ParamIndex> index = shared_.ids.index(ParamId{id});
         if (!index) return std::nullopt;
-        return skeinframe::text_to_value(P::PARAMS[*index], text);
+        return skeinframe::text_to_value(P::PARAMS[index_of(*index)], text);
     }
 
     /// The parameter flush while inactive: the editor's waiting edits go to the host, the host's
@@ -131,7 +130,9 @@ public:
             HostEventSink to_host(out, P::PARAMS);
             link_->ui_to_host(to_host);
             for (std::uint32_t i = 0; i < in.size(); ++i) {
-                if (const auto change = skeinframe::param_value(in.get(i), shared_.ids, P::PARAMS))
+                const auto event = in.param_value(i);
+                if (!event) continue;
+                if (const auto change = skeinframe::param_value(*event, shared_.ids, P::PARAMS))
                     link_->end().publish_host(change->first, change->second);
             }
         }
@@ -156,11 +157,13 @@ public:
 
     /// Reads a state blob into the editor state (a whole-state host update and the UI-state
     /// pairs), takes its zoom, and asks the host to rescan values and, while it is not processing,
-    /// to flush. A blob that cannot be read changes nothing.
+    /// to flush. A blob that cannot be read, or is larger than the state limits allow, changes
+    /// nothing.
     Result<void> load(const clap::InStream& stream) {
-        const auto bytes = stream.read_all(clap::STATE_READ_LIMIT);
-        if (!bytes) return fail(std::string(COULD_NOT_READ));
-        auto decoded = state::decode(*bytes, shared_.ids);
+        // A blob over the limit is read no further than one byte past it; decode refuses it.
+        const clap::StreamRead read = stream.read_all(state::MAX_BLOB);
+        if (read.outcome == clap::StreamRead::Outcome::Failed) return fail(std::string(COULD_NOT_READ));
+        auto decoded = state::decode(read.bytes, shared_.ids);
         if (!decoded) {
             write_detail(P::ID, decoded.error().message);
             return fail(std::string(INVALID_STATE));
@@ -194,9 +197,7 @@ public:
 
     // ---- for the shell's own use and tests ----
 
-    /// The editor state's cell.
     const skeinframe::Shared<EditorState>& editor() const noexcept { return editor_; }
-    /// The editor's zoom step.
     float zoom() const noexcept { return zoom_; }
     /// Whether the link sits here (the instance is inactive).
     bool holds_link() const noexcept { return link_.has_value(); }
@@ -218,13 +219,14 @@ private:
         if ((*editor)->take_params_changed() && !shared_.processing.get()) host_.request_param_flush();
     }
 
+    // All main thread; only `shared_` is read by the other halves too.
     const clap::HostHandle& host_;
     ClapShared& shared_;
-    skeinframe::Shared<EditorState> editor_;  // shared with an open editor window
-    std::optional<Link> link_;                // here while the instance is inactive
-    float zoom_ = 1.0f;                            // the editor's zoom step
-    [[maybe_unused]] double host_scale_ = 1.0;     // set by the GUI extension
-    [[maybe_unused]] bool badge_pending_ = true;   // the version badge still to be set on a window
+    skeinframe::Shared<EditorState> editor_;      // shared with an open editor window
+    std::optional<Link> link_;                    // here while the instance is inactive
+    float zoom_ = 1.0f;                           // the editor's zoom step
+    [[maybe_unused]] double host_scale_ = 1.0;    // set by the GUI extension
+    [[maybe_unused]] bool badge_pending_ = true;  // the version badge still to be set on a window
 };
 
 } // namespace skeinframe

@@ -1,5 +1,6 @@
 #pragma once
-// The table from the host's parameter ids to positions in the product's table.
+// The table from the host's parameter ids to positions in the product's table: the one place
+// where an id becomes a position.
 
 #include <cstdint>
 #include <optional>
@@ -20,25 +21,24 @@ public:
     /// parameters (lower position first) that share one.
     static Result<ParamIds> make(std::span<const ParamSpec> params);
 
-    /// The position of the parameter with host id `id`.
-    std::optional<ParamIndex> index(std::uint32_t id) const noexcept {
-        const ParamIndex at = position(id);
-        if (at == NONE) return std::nullopt;
-        return at;
+    /// The position of the parameter with host id `id`. Small ids (those of most products) are
+    /// looked up directly: this runs for every host event on the audio thread.
+    std::optional<ParamIndex> index(ParamId id) const noexcept {
+        const std::uint32_t n = id_value(id);
+        if (n >= direct_.size()) return search(id);
+        if (direct_[n] == NONE) return std::nullopt;
+        return direct_[n];
     }
-    /// The same as a plain number, NONE for an unknown id. Small ids (those of most products)
-    /// are looked up directly: this runs for every host event on the audio thread.
-    ParamIndex position(std::uint32_t id) const noexcept { return id < direct_.size() ? direct_[id] : search(id); }
-    static constexpr ParamIndex NONE = ~ParamIndex{0};
-    /// The sorted pairs.
-    std::span<const std::pair<std::uint32_t, ParamIndex>> pairs() const noexcept { return pairs_; }
+    std::span<const std::pair<ParamId, ParamIndex>> pairs() const noexcept { return pairs_; }
 
 private:
     /// Ids below this get a place in the direct table.
     static constexpr std::uint32_t DIRECT_LIMIT = 1024;
-    ParamIndex search(std::uint32_t id) const noexcept;
+    /// No parameter, in the direct table (beyond every product's table).
+    static constexpr ParamIndex NONE = ParamIndex{~std::uint32_t{0}};
+    std::optional<ParamIndex> search(ParamId id) const noexcept;
 
-    std::vector<std::pair<std::uint32_t, ParamIndex>> pairs_;
+    std::vector<std::pair<ParamId, ParamIndex>> pairs_;
     std::vector<ParamIndex> direct_;  // position by id, up to the largest small id; NONE where none
 };
 

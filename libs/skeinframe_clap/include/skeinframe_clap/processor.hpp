@@ -47,7 +47,7 @@ public:
         if (link_) link_->ui_to_host(to_host, engine_);
 
         if (block.audio.kind == clap::AudioPair::Kind::NoPorts) {
-            for (std::uint32_t i = 0; i < block.in.size(); ++i) apply(block.in.get(i));
+            for (std::uint32_t i = 0; i < block.in.size(); ++i) apply(block.in.param_value(i));
             return clap::ProcessAnswer::with(clap::CLAP_PROCESS_CONTINUE);
         }
         if (block.audio.kind == clap::AudioPair::Kind::F64) return clap::ProcessAnswer::failed(EXPECTED_F32);
@@ -57,7 +57,7 @@ public:
 
         clap::EventBatches batches(block.in);
         while (const auto batch = batches.next()) {
-            for (std::uint32_t i = batch->first; i < batch->last; ++i) apply(block.in.get(i));
+            for (std::uint32_t i = batch->first; i < batch->last; ++i) apply(block.in.param_value(i));
             const auto [start, end] = clap::batch_range(batch->range, block.frames);
             if (start >= end) continue;
             std::array<std::span<float>, 2> stretch{};
@@ -78,13 +78,12 @@ public:
         const HostCommit commit{link_};
         HostEventSink to_host(out, P::PARAMS);
         if (link_) link_->ui_to_host(to_host, engine_);
-        for (std::uint32_t i = 0; i < in.size(); ++i) apply(in.get(i));
+        for (std::uint32_t i = 0; i < in.size(); ++i) apply(in.param_value(i));
     }
 
     /// Gives the link back (deactivate).
     std::optional<Link> take_link() noexcept { return std::exchange(link_, std::nullopt); }
 
-    /// The engine, for inspection.
     const EngineType& engine() const noexcept { return engine_; }
 
 private:
@@ -97,9 +96,11 @@ private:
     };
 
     // One host event: an accepted parameter value goes to the engine and, with the link, to the
-    // editor through the host value words (their dirty bits at the end of the call).
-    void apply(const clap::clap_event_header* event) noexcept {
-        const auto change = param_value(event, shared_.ids, P::PARAMS);
+    // editor through the host value words (their dirty bits at the end of the call); any other
+    // event is passed over.
+    void apply(const std::optional<clap::ParamValueEvent>& event) noexcept {
+        if (!event) return;
+        const auto change = param_value(*event, shared_.ids, P::PARAMS);
         if (!change) return;
         engine_.set_param(change->first, change->second);
         if (link_) link_->end().stage_host(change->first, change->second);

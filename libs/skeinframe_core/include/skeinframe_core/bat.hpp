@@ -2,15 +2,15 @@
 // The built-in lever toggle: a round base with a lever pointing up, down or at the viewer.
 
 #include "platform_raster/colour.hpp"
+#include "skeinframe_core/palette.hpp"
 #include "skeinframe_core/widget.hpp"
 
 namespace skeinframe {
 
-/// The lever toggle's colours.
 struct BatColours {
-    raster::Colour base = raster::Colour::rgba8(70, 70, 74);
-    raster::Colour lever = raster::Colour::rgba8(236, 236, 236);
-    raster::Colour lever_pressed = raster::Colour::rgba8(255, 154, 46);
+    raster::Colour base = palette::TRACK;
+    raster::Colour lever = palette::MARKER;
+    raster::Colour lever_pressed = palette::ACCENT;
 };
 
 /// A two- or three-position lever drawn with vector shapes.

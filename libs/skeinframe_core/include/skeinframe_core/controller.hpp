@@ -23,7 +23,6 @@ public:
     /// A controller over the bindings, in control order (not yet attached).
     explicit Controller(std::vector<std::unique_ptr<Binding>> bindings);
 
-    /// Number of bindings.
     std::size_t size() const { return bindings_.size(); }
     /// The binding of a control; an id beyond the list stops the program.
     Binding& binding(ControlId control);

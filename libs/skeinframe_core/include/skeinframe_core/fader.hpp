@@ -2,17 +2,17 @@
 // The built-in vertical fader: a slot filled up to a sliding cap.
 
 #include "platform_raster/colour.hpp"
+#include "skeinframe_core/palette.hpp"
 #include "skeinframe_core/widget.hpp"
 
 namespace skeinframe {
 
-/// The fader's colours.
 struct FaderColours {
-    raster::Colour slot = raster::Colour::rgba8(70, 70, 74);
-    raster::Colour fill = raster::Colour::rgba8(255, 154, 46);
-    raster::Colour cap = raster::Colour::rgba8(58, 58, 64);
+    raster::Colour slot = palette::TRACK;
+    raster::Colour fill = palette::ACCENT;
+    raster::Colour cap = palette::RAISED;
     raster::Colour cap_hover = raster::Colour::rgba8(74, 74, 82);  ///< cap while hovered or pressed
-    raster::Colour cap_line = raster::Colour::rgba8(236, 236, 236);
+    raster::Colour cap_line = palette::MARKER;
 };
 
 /// A fader drawn with vector shapes.

@@ -2,15 +2,15 @@
 // The built-in drop-down and preset field: an outlined box with a chevron, without text.
 
 #include "platform_raster/colour.hpp"
+#include "skeinframe_core/palette.hpp"
 #include "skeinframe_core/widget.hpp"
 
 namespace skeinframe {
 
-/// The field's colours.
 struct FieldColours {
-    raster::Colour box = raster::Colour::rgba8(24, 24, 27);
+    raster::Colour box = palette::FACE;
     raster::Colour box_hover = raster::Colour::rgba8(36, 36, 40);  ///< box while hovered or pressed
-    raster::Colour border = raster::Colour::rgba8(220, 220, 220, 90);
+    raster::Colour border = palette::BORDER;
     raster::Colour chevron = raster::Colour::rgba8(237, 237, 237);
 };
 

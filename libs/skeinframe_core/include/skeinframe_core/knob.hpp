@@ -5,17 +5,17 @@
 
 #include "platform_raster/colour.hpp"
 #include "platform_raster/path.hpp"
+#include "skeinframe_core/palette.hpp"
 #include "skeinframe_core/widget.hpp"
 
 namespace skeinframe {
 
-/// The knob's colours.
 struct KnobColours {
-    raster::Colour track = raster::Colour::rgba8(70, 70, 74);
-    raster::Colour value = raster::Colour::rgba8(255, 154, 46);
+    raster::Colour track = palette::TRACK;
+    raster::Colour value = palette::ACCENT;
     raster::Colour body = raster::Colour::rgba8(38, 38, 42);
     raster::Colour body_hover = raster::Colour::rgba8(52, 52, 58);  ///< body while hovered or pressed
-    raster::Colour pointer = raster::Colour::rgba8(236, 236, 236);
+    raster::Colour pointer = palette::MARKER;
 };
 
 /// A knob drawn with vector shapes; the value arc runs from the state's origin to its value.

@@ -2,15 +2,15 @@
 // The built-in button and radio button: a rounded lamp, lit when on.
 
 #include "platform_raster/colour.hpp"
+#include "skeinframe_core/palette.hpp"
 #include "skeinframe_core/widget.hpp"
 
 namespace skeinframe {
 
-/// The lamp's colours.
 struct LampColours {
-    raster::Colour off = raster::Colour::rgba8(70, 70, 76);
+    raster::Colour off = palette::LAMP_OFF;
     raster::Colour off_hover = raster::Colour::rgba8(88, 88, 96);  ///< off while hovered or pressed
-    raster::Colour lit = raster::Colour::rgba8(255, 154, 46);
+    raster::Colour lit = palette::ACCENT;
 };
 
 /// A button lamp drawn with vector shapes.

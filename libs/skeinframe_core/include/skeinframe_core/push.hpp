@@ -6,7 +6,6 @@
 
 namespace skeinframe {
 
-/// The action button's colours.
 struct PushColours {
     raster::Colour hovered = raster::Colour::rgba8(255, 255, 255, 22);
     raster::Colour pressed = raster::Colour::rgba8(255, 255, 255, 48);

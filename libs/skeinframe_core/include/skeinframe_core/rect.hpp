@@ -57,7 +57,6 @@ struct Point {
 struct Vec2 {
     float x = 0;
     float y = 0;
-    /// The vector's length.
     float length() const;
     friend constexpr bool operator==(const Vec2&, const Vec2&) = default;
 };

@@ -21,7 +21,6 @@ public:
 
     /// The origin stamped on every change made through this edit.
     Origin origin() const { return origin_; }
-    /// The model, for reading.
     const Model& model() const { return model_; }
 
     /// Opens a gesture, unless one is already open on the parameter (its first opener keeps it).

@@ -76,7 +76,6 @@ public:
     /// The cursor of a detached reader: it reads nothing and holds nothing back.
     static constexpr std::uint64_t DETACHED = UINT64_MAX;
 
-    /// Appends an event.
     void push(const LogEvent& event);
     /// The unread events from `cursor` to the newest, oldest first; the cursor moves past the newest.
     /// A cursor older than `base` starts at the oldest held event; one beyond the end reads nothing
@@ -93,7 +92,6 @@ public:
 
     /// Sequence number of the oldest event still held.
     std::uint64_t base() const { return base_; }
-    /// Number of events held.
     std::size_t size() const { return count_; }
     /// Sequence number the next pushed event gets (`base` + number held).
     std::uint64_t end() const { return base_ + count_; }

@@ -11,7 +11,7 @@ namespace skeinframe {
 
 /// One value the host set on one parameter (an index of the table).
 struct HostValue {
-    ParamIndex param = 0;
+    ParamIndex param{};
     float value = 0.0f;
     friend constexpr bool operator==(const HostValue&, const HostValue&) = default;
 };

@@ -17,7 +17,7 @@ struct LogEvent {
     };
     Tag tag = ParamChanged;
     Origin origin = Origin::Ui;
-    ParamIndex param = 0;
+    ParamIndex param{};
     float value = 0.0f;
 
     /// A stored value.

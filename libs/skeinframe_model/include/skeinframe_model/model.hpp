@@ -41,7 +41,6 @@ public:
     /// The event log, for its readers (read and compact).
     EventLog& log() { return log_; }
     const EventLog& log() const { return log_; }
-    /// The undo and redo history.
     const UndoStack& history() const { return undo_; }
 
     /// Requests the bindings left, oldest first.

@@ -14,6 +14,7 @@
 
 #include "skeinframe_base/fatal.hpp"
 #include "skeinframe_base/numeric.hpp"
+#include "skeinframe_model/param_index.hpp"
 
 namespace skeinframe {
 
@@ -67,7 +68,7 @@ struct Display {
 /// optional display mapping, host id and automation flag.
 struct ParamSpec {
     /// The id of a spec that was given none.
-    static constexpr std::uint32_t NO_ID = 0xFFFFFFFFu;
+    static constexpr ParamId NO_ID{0xFFFFFFFFu};
 
     std::string_view name{};
     float min = 0.0f;
@@ -78,7 +79,7 @@ struct ParamSpec {
     std::string_view unit{};  ///< written after the number; empty for none
     std::uint8_t decimals = 0;
     std::optional<Display> display{};
-    std::uint32_t id = NO_ID;  ///< what hosts, states and presets know the parameter by
+    ParamId id = NO_ID;  ///< what hosts, states and presets know the parameter by
     bool automatable = true;
 
     // ---- builders (constexpr: misuse in a constant table fails the build) ----
@@ -116,7 +117,7 @@ struct ParamSpec {
     /// This spec with the host id n (the builder `.id(n)`; the field keeps the name `id`).
     constexpr ParamSpec with_id(std::uint32_t n) const {
         ParamSpec s = *this;
-        s.id = n;
+        s.id = ParamId{n};
         return s;
     }
 
@@ -127,15 +128,13 @@ struct ParamSpec {
     /// takes it.
     float clamp(float value) const noexcept {
         if (!(min <= max)) [[unlikely]]
-            bounds_fault(min, max);
+            num::range_fault(min, max);
         float v = value < min ? min : value > max ? max : value;
         if (kind.is_discrete()) v = num::round_half_away(v);
         return v;
     }
     /// The control position 0..1 of a value.
     float normalize(float value) const noexcept;
-    /// Stops the program for a range whose min is above its max or not a number.
-    [[noreturn]] static void bounds_fault(float min, float max) noexcept;
     /// The value at a control position, clamped.
     float denormalize(float position) const noexcept;
     /// The value text: a label for the discrete kinds, else the number with `decimals`

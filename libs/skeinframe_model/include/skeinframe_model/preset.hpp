@@ -22,7 +22,7 @@ inline constexpr unsigned PRESET_FORMAT = 1;
 
 /// One parameter value of a preset: the parameter's host id and the value.
 struct PresetValue {
-    std::uint32_t id = 0;
+    ParamId id{};
     float value = 0.0f;
     friend bool operator==(const PresetValue&, const PresetValue&) = default;
 };
@@ -46,8 +46,9 @@ struct Preset {
 
     /// The preset text, with each known parameter's name (and value label) as a comment.
     std::string to_text(std::span<const ParamSpec> params) const;
-    /// One value per parameter of the table: the first finite value given for its id, clamped
-    /// (and rounded for the discrete kinds); the default when there is none.
+    /// One value per parameter of the table: the first value given for its id that is a number
+    /// (the infinities included), clamped (and rounded for the discrete kinds); the default when
+    /// there is none.
     std::vector<float> values_for(std::span<const ParamSpec> params) const;
 
     friend bool operator==(const Preset&, const Preset&) = default;

@@ -14,7 +14,7 @@ struct Request {
     /// Open the drop-down menu of a Stepped parameter at a control.
     struct Menu {
         ControlId control = 0;
-        ParamIndex param = 0;
+        ParamIndex param{};
         friend constexpr bool operator==(const Menu&, const Menu&) = default;
     };
     /// Open the preset browser.
@@ -56,7 +56,7 @@ struct Request {
     /// Set a gain parameter so that a meter's recent peak reaches a level.
     struct MatchLevel {
         std::size_t meter = 0;
-        ParamIndex param = 0;
+        ParamIndex param{};
         float target_db = 0.0f;
         friend constexpr bool operator==(const MatchLevel&, const MatchLevel&) = default;
     };

@@ -9,7 +9,7 @@ namespace skeinframe {
 
 /// A parameter's value before and after one finished gesture.
 struct UndoEntry {
-    ParamIndex param = 0;
+    ParamIndex param{};
     float before = 0.0f;
     float after = 0.0f;
     friend constexpr bool operator==(const UndoEntry&, const UndoEntry&) = default;

@@ -3,6 +3,7 @@
 // ids 1..10 what hosts, states and presets store.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "skeinframe_model/param_index.hpp"
@@ -17,18 +18,18 @@ float gamma_to_knob(float x);
 
 /// Positions of the parameters in PARAMS.
 namespace param {
-inline constexpr skeinframe::ParamIndex GAIN = 0;
-inline constexpr skeinframe::ParamIndex AUTO_GAIN = 1;
-inline constexpr skeinframe::ParamIndex GAMMA = 2;
-inline constexpr skeinframe::ParamIndex BIT_DEPTH = 3;
-inline constexpr skeinframe::ParamIndex SMOOTHING = 4;
-inline constexpr skeinframe::ParamIndex CRUSH_MODE = 5;
-inline constexpr skeinframe::ParamIndex MIX = 6;
-inline constexpr skeinframe::ParamIndex STEREO = 7;
-inline constexpr skeinframe::ParamIndex DECAY = 8;
-inline constexpr skeinframe::ParamIndex DETECT = 9;
+inline constexpr skeinframe::ParamIndex GAIN{0};
+inline constexpr skeinframe::ParamIndex AUTO_GAIN{1};
+inline constexpr skeinframe::ParamIndex GAMMA{2};
+inline constexpr skeinframe::ParamIndex BIT_DEPTH{3};
+inline constexpr skeinframe::ParamIndex SMOOTHING{4};
+inline constexpr skeinframe::ParamIndex CRUSH_MODE{5};
+inline constexpr skeinframe::ParamIndex MIX{6};
+inline constexpr skeinframe::ParamIndex STEREO{7};
+inline constexpr skeinframe::ParamIndex DECAY{8};
+inline constexpr skeinframe::ParamIndex DETECT{9};
 /// The number of parameters.
-inline constexpr skeinframe::ParamIndex COUNT = 10;
+inline constexpr std::size_t COUNT = 10;
 }  // namespace param
 
 /// Labels of Crush Mode, Stereo and Detect.
@@ -55,7 +56,7 @@ constexpr ParamSpec continuous(std::string_view name, std::string_view unit, flo
     s.kind = ParamKind::continuous();
     s.unit = unit;
     s.decimals = decimals;
-    s.id = id;
+    s.id = skeinframe::ParamId{id};
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include "tallowin/faceplate_pictures.hpp"
 #include "tallowin/params.hpp"
 #include "tallowin/state.hpp"
+#include "tallowin/version.hpp"
 
 namespace tallowin {
 
@@ -13,7 +14,7 @@ namespace tallowin {
 inline constexpr skeinframe::PluginUi PLUGIN_UI{
     .vendor = "Ostrel Labs",
     .product = "Tallowin",
-    .version = "0.3.1",
+    .version = VERSION,
     .key = "tallowin",
     .params = PARAMS,
     .factory = {},

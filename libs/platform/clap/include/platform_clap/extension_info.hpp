@@ -32,7 +32,6 @@ struct ParamInfo {
     double default_value = 0.0;
 };
 
-/// One audio port.
 struct AudioPortInfo {
     clap_id id = 0;
     std::string_view name{};
@@ -43,7 +42,6 @@ struct AudioPortInfo {
     clap_id in_place_pair = CLAP_INVALID_ID;
 };
 
-/// One note port.
 struct NotePortInfo {
     clap_id id = 0;
     std::uint32_t supported_dialects = 0;

@@ -26,7 +26,6 @@ public:
     /// Looks up "clap.log", "clap.thread-check" and "clap.params" on the host.
     void query_extensions() noexcept;
 
-    /// The host's record.
     const clap_host* raw() const noexcept { return host_; }
     /// The host's extension registered under `id`, or null; any thread.
     const void* extension(const char* id) const noexcept;

@@ -1,33 +1,21 @@
 #pragma once
-// The one class between the C interface and a plug-in shell: the instance record the host
-// drives, its static trampolines, and the lifecycle and thread checks they make before the
-// shell is called. Everything here is noexcept; no exception reaches the host.
+// The one class between the C interface and a plug-in shell (the `Shell` concept says what a
+// shell provides): the instance record the host drives, its static trampolines, and the
+// lifecycle and thread checks they make before the shell is called. Everything here is noexcept;
+// no exception reaches the host.
 //
-// A shell S provides three halves and the calls below (the shell never sees the C records):
+// Threads and lifetimes of the shell's halves:
+//   Shared      made first in `init`; read from every thread until `destroy`, which drops it last.
+//   MainThread  made in `init` over Shared; its calls come on the main thread only.
+//   Processor   made by MainThread::activate on the main thread and handed back to
+//               MainThread::deactivate before it is dropped (in `deactivate`, or in `destroy` of an
+//               active instance); in between its calls come on the audio thread, the parameter
+//               flush of an active instance included. Each of those calls, and the main thread's
+//               taking it down, holds the processor claim, so a host that lets them overlap gets
+//               a refused call, never two threads in the processor.
 //
-//   typename S::Shared      created first, readable from every thread for the instance's life
-//   typename S::MainThread  answers the main-thread calls and extensions
-//   typename S::Processor   exists between activate and deactivate; audio thread
-//
-//   static constexpr ExtensionSet S::declare_extensions();
-//   static Result<std::unique_ptr<Shared>> S::new_shared(const HostHandle&);
-//   static Result<std::unique_ptr<MainThread>> S::new_main_thread(const HostHandle&, Shared&);
-//
-//   MainThread: Result<std::unique_ptr<Processor>> activate(double rate, uint32_t min, uint32_t max);
-//               void deactivate(Processor&) noexcept;   // takes back what the processor held
-//               void on_main_thread();
-//     params:   uint32_t param_count(); std::optional<ParamInfo> param_info(uint32_t index);
-//               std::optional<double> param_value(clap_id); bool value_to_text(clap_id, double, std::span<char>);
-//               std::optional<double> text_to_value(clap_id, std::string_view);
-//               void flush(const InputEvents&, const OutputEvents&);
-//     state:    Result<void> save(const OutStream&); Result<void> load(const InStream&);
-//     ports:    uint32_t audio_port_count(bool input); std::optional<AudioPortInfo> audio_port_info(uint32_t, bool input);
-//               uint32_t note_port_count(bool input); std::optional<NotePortInfo> note_port_info(uint32_t, bool input);
-//     latency:  uint32_t latency();
-//   Processor (noexcept, no allocation): void start_processing(); void stop_processing(); void reset();
-//               ProcessAnswer process(const ProcessBlock&); void flush(const InputEvents&, const OutputEvents&);
-//
-// Only the extensions `declare_extensions` names are offered, and only their calls need exist.
+// A deactivate (or destroy) that comes while processing, with no audio-thread call running, first
+// stops processing on the host's behalf; a deactivate says so once per instance.
 
 #include <atomic>
 #include <cstdint>
@@ -50,6 +38,8 @@
 #include "platform_clap/params.hpp"
 #include "platform_clap/plugin.hpp"
 #include "platform_clap/process_block.hpp"
+#include "platform_clap/processor_claim.hpp"
+#include "platform_clap/shell.hpp"
 #include "platform_clap/state.hpp"
 #include "platform_clap/streams.hpp"
 #include "skeinframe_base/result.hpp"
@@ -57,7 +47,7 @@
 namespace skeinframe::clap {
 
 /// One plug-in instance over the shell S.
-template <class S>
+template <Shell S>
 class Instance {
 public:
     using Shared = typename S::Shared;
@@ -81,7 +71,6 @@ public:
 
     /// Where the instance is in its life.
     Lifecycle state() const noexcept { return state_.load(std::memory_order_acquire); }
-    /// The host handle.
     const HostHandle& host() const noexcept { return host_; }
     /// The main-thread half once initialised, else null (for the shell's tests and diagnostics).
     MainThread* main_thread() const noexcept { return main_.get(); }
@@ -137,6 +126,40 @@ private:
         return self->admit(rule) ? self : nullptr;
     }
 
+    // Runs an audio-thread call of the processor: takes the claim, then admits the call, so the
+    // state it is admitted in holds until it returns; the fallback when refused.
+    template <class R, class F>
+    static R audio_call(const clap_plugin* plugin, const CallRule& rule, R fallback, F&& f) noexcept {
+        Instance* self = from(plugin);
+        if (!self) {
+            report_no_instance(rule.name);
+            return fallback;
+        }
+        const ClaimScope claim(self->claim_);
+        if (!claim) {
+            report_race(self->host_, rule.name, CallThread::Audio);
+            return fallback;
+        }
+        if (!self->admit(rule)) return fallback;
+        return f(*self);
+    }
+
+    // Stops processing when the host did not, hands the processor back to the main-thread half
+    // and drops it. Main thread, holding the claim, on an active instance.
+    void take_down(bool report_unstopped) noexcept {
+        if (state() == Lifecycle::Processing) {
+            if (report_unstopped && !unstopped_reported_) {
+                report_unstopped_deactivate(host_);
+                unstopped_reported_ = true;
+            }
+            processor_->stop_processing();
+            set_state(Lifecycle::Active);
+        }
+        main_->deactivate(*processor_);
+        processor_.reset();
+        set_state(Lifecycle::Inactive);
+    }
+
     // ---- the plug-in record ----
 
     static bool init(const clap_plugin* plugin) noexcept {
@@ -163,7 +186,13 @@ private:
     static void destroy(const clap_plugin* plugin) noexcept {
         Instance* self = admitted(plugin, calls::DESTROY);
         if (!self) return;
-        if (self->processor_ && self->main_) self->main_->deactivate(*self->processor_);
+        // Taken for good: the claim goes with the instance. While an audio-thread call runs, the
+        // instance stays, for the host to destroy once that call is over.
+        if (!self->claim_.try_take()) {
+            report_race(self->host_, calls::DESTROY.name, CallThread::Main);
+            return;
+        }
+        if (self->processor_) self->take_down(false);
         delete self;
     }
 
@@ -184,50 +213,58 @@ private:
     static void deactivate(const clap_plugin* plugin) noexcept {
         Instance* self = admitted(plugin, calls::DEACTIVATE);
         if (!self) return;
-        self->main_->deactivate(*self->processor_);
-        self->processor_.reset();
-        self->set_state(Lifecycle::Inactive);
+        const ClaimScope claim(self->claim_);
+        if (!claim) {
+            report_race(self->host_, calls::DEACTIVATE.name, CallThread::Main);
+            return;
+        }
+        self->take_down(true);
     }
 
     static bool start_processing(const clap_plugin* plugin) noexcept {
-        Instance* self = admitted(plugin, calls::START_PROCESSING);
-        if (!self) return false;
-        self->processor_->start_processing();
-        self->set_state(Lifecycle::Processing);
-        return true;
+        return audio_call(plugin, calls::START_PROCESSING, false, [](Instance& self) {
+            self.processor_->start_processing();
+            self.set_state(Lifecycle::Processing);
+            return true;
+        });
     }
 
     static void stop_processing(const clap_plugin* plugin) noexcept {
-        Instance* self = admitted(plugin, calls::STOP_PROCESSING);
-        if (!self) return;
-        self->processor_->stop_processing();
-        self->set_state(Lifecycle::Active);
+        audio_call(plugin, calls::STOP_PROCESSING, false, [](Instance& self) {
+            self.processor_->stop_processing();
+            self.set_state(Lifecycle::Active);
+            return true;
+        });
     }
 
     static void reset(const clap_plugin* plugin) noexcept {
-        if (Instance* self = admitted(plugin, calls::RESET)) self->processor_->reset();
+        audio_call(plugin, calls::RESET, false, [](Instance& self) {
+            self.processor_->reset();
+            return true;
+        });
     }
 
     static clap_process_status process(const clap_plugin* plugin, const clap_process* process) noexcept {
-        Instance* self = admitted(plugin, calls::PROCESS);
-        if (!self) return CLAP_PROCESS_ERROR;
-        if (!process) {
-            self->host_.log(CLAP_LOG_HOST_MISBEHAVING, "process: called without a process record");
-            return CLAP_PROCESS_ERROR;
-        }
-        const AudioPairing pairing = pair_audio(*process);
-        if (!pairing.refusal.empty()) {
-            self->host_.log(CLAP_LOG_HOST_MISBEHAVING, pairing.refusal);
-            return CLAP_PROCESS_ERROR;
-        }
-        const ProcessBlock block{process->frames_count, pairing.pair, InputEvents(process->in_events),
-                                 OutputEvents(process->out_events)};
-        const ProcessAnswer answer = self->processor_->process(block);
-        if (!answer.ok()) {
-            self->host_.log(CLAP_LOG_ERROR, answer.error);
-            return CLAP_PROCESS_ERROR;
-        }
-        return answer.status;
+        return audio_call(plugin, calls::PROCESS, clap_process_status{CLAP_PROCESS_ERROR},
+                          [process](Instance& self) -> clap_process_status {
+            if (!process) {
+                self.host_.log(CLAP_LOG_HOST_MISBEHAVING, "process: called without a process record");
+                return CLAP_PROCESS_ERROR;
+            }
+            const AudioPairing pairing = pair_audio(*process);
+            if (!pairing.refusal.empty()) {
+                self.host_.log(CLAP_LOG_HOST_MISBEHAVING, pairing.refusal);
+                return CLAP_PROCESS_ERROR;
+            }
+            const ProcessBlock block{process->frames_count, pairing.pair, InputEvents(process->in_events),
+                                     OutputEvents(process->out_events)};
+            const ProcessAnswer answer = self.processor_->process(block);
+            if (!answer.ok()) {
+                self.host_.log(CLAP_LOG_ERROR, answer.error);
+                return CLAP_PROCESS_ERROR;
+            }
+            return answer.status;
+        });
     }
 
     static const void* get_extension(const clap_plugin* plugin, const char* id) noexcept {
@@ -331,7 +368,10 @@ private:
         const OutputEvents outputs(out);
         const Lifecycle now = self->state();
         if (state_bit(now) & ACTIVE) {
-            if (self->admit(calls::FLUSH_ACTIVE)) self->processor_->flush(inputs, outputs);
+            audio_call(plugin, calls::FLUSH_ACTIVE, false, [&](Instance& me) {
+                me.processor_->flush(inputs, outputs);
+                return true;
+            });
             return;
         }
         if (!self->admit(calls::FLUSH_INACTIVE)) return;
@@ -411,26 +451,29 @@ private:
     static const clap_plugin_latency LATENCY_EXT;
 
     clap_plugin plugin_;
-    HostHandle host_;
+    HostHandle host_;  // its extensions are looked up once, on the main thread in init; read-only after
     // Written by the main thread (init, activate, deactivate) and by the audio thread
-    // (start_processing, stop_processing); read by both before every call.
+    // (start_processing, stop_processing); read by both before every call. The processor's
+    // users change it only while they hold claim_.
     std::atomic<Lifecycle> state_{Lifecycle::Created};
-    std::unique_ptr<Shared> shared_;
-    std::unique_ptr<MainThread> main_;
+    ProcessorClaim claim_;               // any thread
+    bool unstopped_reported_ = false;    // main thread: the unstopped deactivate was reported
+    std::unique_ptr<Shared> shared_;      // made in init; read by every thread until destroy
+    std::unique_ptr<MainThread> main_;    // main thread
     // Made on the main thread in activate, used on the audio thread until deactivate.
     std::unique_ptr<Processor> processor_;
 };
 
-template <class S>
+template <Shell S>
 const clap_plugin_params Instance<S>::PARAMS_EXT{&params_count,         &params_get_info,      &params_get_value,
                                                  &params_value_to_text, &params_text_to_value, &params_flush};
-template <class S>
+template <Shell S>
 const clap_plugin_state Instance<S>::STATE_EXT{&state_save, &state_load};
-template <class S>
+template <Shell S>
 const clap_plugin_audio_ports Instance<S>::AUDIO_PORTS_EXT{&audio_ports_count, &audio_ports_get};
-template <class S>
+template <Shell S>
 const clap_plugin_note_ports Instance<S>::NOTE_PORTS_EXT{&note_ports_count, &note_ports_get};
-template <class S>
+template <Shell S>
 const clap_plugin_latency Instance<S>::LATENCY_EXT{&latency_get};
 
 } // namespace skeinframe::clap

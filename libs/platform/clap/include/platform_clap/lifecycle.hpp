@@ -45,7 +45,8 @@ namespace calls {
 inline constexpr CallRule INIT{"init", state_bit(Lifecycle::Created), CallThread::Main};
 inline constexpr CallRule DESTROY{"destroy", 0xFF, CallThread::Main};
 inline constexpr CallRule ACTIVATE{"activate", state_bit(Lifecycle::Inactive), CallThread::Main};
-inline constexpr CallRule DEACTIVATE{"deactivate", state_bit(Lifecycle::Active), CallThread::Main};
+/// Also taken while processing: the binding layer stops processing first, as some hosts expect.
+inline constexpr CallRule DEACTIVATE{"deactivate", ACTIVE, CallThread::Main};
 inline constexpr CallRule START_PROCESSING{"start_processing", state_bit(Lifecycle::Active), CallThread::Audio};
 inline constexpr CallRule STOP_PROCESSING{"stop_processing", state_bit(Lifecycle::Processing), CallThread::Audio};
 inline constexpr CallRule RESET{"reset", ACTIVE, CallThread::Audio};
@@ -63,6 +64,17 @@ constexpr CallRule main_extension(std::string_view name) noexcept { return {name
 /// misbehaviour ("activate: refused while the plug-in is active", "process: refused outside the
 /// host's audio thread"). Any thread; allocates nothing.
 bool admit(const CallRule& rule, Lifecycle state, const HostHandle& host) noexcept;
+
+/// Reports a deactivate that came while processing, which the binding layer took after stopping
+/// processing itself: "deactivate: called while the plug-in is processing; processing stopped on
+/// the host's behalf", as host misbehaviour.
+void report_unstopped_deactivate(const HostHandle& host) noexcept;
+
+/// Reports a call refused because one from the other thread used the processor at that moment,
+/// as host misbehaviour: "deactivate: refused while an audio-thread call is running" from the
+/// main thread, "process: refused while the main thread deactivates the plug-in" from the audio
+/// thread. Any thread; allocates nothing.
+void report_race(const HostHandle& host, std::string_view call, CallThread caller) noexcept;
 
 /// Reports an exception that a shell call let out (its text when it has one) as an error.
 void report_exception(const HostHandle& host, std::string_view call, const char* what) noexcept;

@@ -23,6 +23,13 @@ namespace skeinframe::raster {
 /// The largest width or height a pixmap can have.
 inline constexpr std::uint32_t MAX_PIXMAP_SIDE = 32767;
 
+/// The pixels [x0, x1) × [y0, y1) of a picture; empty when x0 ≥ x1 or y0 ≥ y1.
+struct PixelBox {
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    constexpr bool empty() const { return x0 >= x1 || y0 >= y1; }
+    friend constexpr bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
 /// A picture: owned pixels, or a caller's buffer seen as pixels. Move-only.
 class Pixmap {
 public:
@@ -82,9 +89,24 @@ public:
     /// Draws all of `src` with its top left corner at (x, y) of the drawing space, under the
     /// transform; its edge pixels are repeated for sampling, so scaled edges do not fade.
     void draw_pixmap(float x, float y, const Pixmap& src, const PixmapPaint& paint, const Transform& transform);
+    /// Draws `src`, which must be transparent outside its `inked` pixels, as `draw_pixmap` at
+    /// (0, 0), full opacity, bilinear, source-over does, to within the rounding of sample
+    /// positions (a few levels at sharp edges); but only the pixels whose samples reach the
+    /// inked box are computed, so a turned picture costs per pixel it covers. Samples beyond
+    /// `src` repeat its edge and its outline is not smoothed: a picture inked to its border is
+    /// for `draw_pixmap`. Nothing for an empty box, a box off `src`, `src` being this pixmap, or a
+    /// transform that cannot be inverted or is extreme (shrinking more than 1024 times, or placing
+    /// the picture farther than 2²⁰ pixels away).
+    void draw_inked(const Pixmap& src, PixelBox inked, const Transform& transform);
 
 private:
     Pixmap(cairo_surface_t* surface, std::uint32_t w, std::uint32_t h);
+    struct Words {
+        std::uint32_t* at;   // pixel (0, 0)
+        std::size_t stride;  // words from one row to the next
+    };
+    // The pixel words once cairo's pending drawing is done; who writes them marks the surface dirty.
+    Words words() const;
     cairo_t* context();
     void done_drawing();
     void fill_current(const Paint& paint, FillRule rule);

@@ -1,0 +1,36 @@
+#pragma once
+// Where the pictures of Tallowin's panel tests go, for a person to look at: $SKEINFRAME_TEST_OUT,
+// else /tmp.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform_raster/pixmap.hpp"
+
+namespace tallowin::panel_test {
+
+/// "{stem}_x{scale}.png".
+inline std::string named(const char* stem, float scale) {
+    std::ostringstream out;
+    out << stem << "_x" << scale << ".png";
+    return out.str();
+}
+
+/// Writes the picture; one of `least` bytes or fewer is suspect (a blank frame).
+inline void write_png(const skeinframe::raster::Pixmap& p, const std::string& name, std::uintmax_t least = 10000) {
+    const char* d = std::getenv("SKEINFRAME_TEST_OUT");
+    const std::filesystem::path dir = d && *d ? d : "/tmp";
+    std::filesystem::create_directories(dir);
+    const auto png = p.encode_png();
+    ASSERT_TRUE(png.has_value());
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    EXPECT_GT(std::filesystem::file_size(dir / name), least) << name;
+}
+
+}  // namespace tallowin::panel_test
