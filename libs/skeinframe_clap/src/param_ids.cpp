@@ -34,10 +34,10 @@ Result<ParamIds> ParamIds::make(std::span<const ParamSpec> params) {
     return ids;
 }
 
-std::optional<ParamIndex> ParamIds::search(ParamId id) const noexcept {
+ParamIndex ParamIds::search(ParamId id) const noexcept {
     const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,
                                      [](const auto& pair, ParamId key) { return pair.first < key; });
-    if (it == pairs_.end() || it->first != id) return std::nullopt;
+    if (it == pairs_.end() || it->first != id) return NONE;
     return it->second;
 }
 

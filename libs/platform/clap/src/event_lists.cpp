@@ -1,22 +1,10 @@
 #include "platform_clap/event_lists.hpp"
 
-#include <cstring>
 #include <utility>
 
 namespace skeinframe::clap {
 
 namespace {
-
-// The record of kind `type` behind a header of the core space that is long enough for it. The
-// bytes are copied out, so a record the host packed without alignment reads as well.
-template <class Record>
-std::optional<Record> record_of(const clap_event_header* event, std::uint16_t type) noexcept {
-    if (!event || event->space_id != CLAP_CORE_EVENT_SPACE_ID || event->type != type || event->size < sizeof(Record))
-        return std::nullopt;
-    Record r;
-    std::memcpy(&r, event, sizeof r);
-    return r;
-}
 
 clap_event_param_gesture gesture(clap_id param_id, std::uint16_t type) noexcept {
     clap_event_param_gesture e{};
@@ -27,11 +15,7 @@ clap_event_param_gesture gesture(clap_id param_id, std::uint16_t type) noexcept 
 
 } // namespace
 
-std::optional<ParamValueEvent> as_param_value(const clap_event_header* event) noexcept {
-    const auto e = record_of<clap_event_param_value>(event, CLAP_EVENT_PARAM_VALUE);
-    if (!e) return std::nullopt;
-    return ParamValueEvent{e->header.time, e->param_id, e->value};
-}
+using detail::record_of;
 
 std::optional<GestureEvent> as_gesture(const clap_event_header* event) noexcept {
     auto e = record_of<clap_event_param_gesture>(event, CLAP_EVENT_PARAM_GESTURE_BEGIN);

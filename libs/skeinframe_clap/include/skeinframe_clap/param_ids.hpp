@@ -21,22 +21,26 @@ public:
     /// parameters (lower position first) that share one.
     static Result<ParamIds> make(std::span<const ParamSpec> params);
 
-    /// The position of the parameter with host id `id`. Small ids (those of most products) are
-    /// looked up directly: this runs for every host event on the audio thread.
+    /// The position of the parameter with host id `id`.
     std::optional<ParamIndex> index(ParamId id) const noexcept {
-        const std::uint32_t n = id_value(id);
-        if (n >= direct_.size()) return search(id);
-        if (direct_[n] == NONE) return std::nullopt;
-        return direct_[n];
+        const ParamIndex at = position(id);
+        if (at == NONE) return std::nullopt;
+        return at;
     }
+    /// The same without the optional, NONE for an unknown id: the audio thread's lookup for every
+    /// host event. Small ids (those of most products) are looked up directly.
+    ParamIndex position(ParamId id) const noexcept {
+        const std::uint32_t n = id_value(id);
+        return n < direct_.size() ? direct_[n] : search(id);
+    }
+    /// No parameter: beyond every product's table.
+    static constexpr ParamIndex NONE = ParamIndex{~std::uint32_t{0}};
     std::span<const std::pair<ParamId, ParamIndex>> pairs() const noexcept { return pairs_; }
 
 private:
     /// Ids below this get a place in the direct table.
     static constexpr std::uint32_t DIRECT_LIMIT = 1024;
-    /// No parameter, in the direct table (beyond every product's table).
-    static constexpr ParamIndex NONE = ParamIndex{~std::uint32_t{0}};
-    std::optional<ParamIndex> search(ParamId id) const noexcept;
+    ParamIndex search(ParamId id) const noexcept;
 
     std::vector<std::pair<ParamId, ParamIndex>> pairs_;
     std::vector<ParamIndex> direct_;  // position by id, up to the largest small id; NONE where none
