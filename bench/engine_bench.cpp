@@ -16,12 +16,14 @@
 #include <span>
 #include <vector>
 
+#include "ratio.hpp"
 #include "tallowin/engine.hpp"
 #include "tallowin/params.hpp"
+#include "test_signal.hpp"
 
 namespace {
 
-constexpr float SAMPLE_RATE = 48000.0f;
+using bench::SAMPLE_RATE;
 constexpr std::size_t HOST_BLOCK = 512;
 constexpr std::size_t RING = 48000;  // one second of audio, processed window by window in place
 
@@ -32,10 +34,8 @@ struct Audio {
     std::vector<float> left, right;
     Audio() : left(RING), right(RING) {
         for (std::size_t i = 0; i < RING; ++i) {
-            const double t = static_cast<double>(i) / SAMPLE_RATE;
-            const double swell = 0.55 + 0.45 * std::sin(2.0 * M_PI * 1.5 * t);
-            left[i] = static_cast<float>(swell * (0.6 * std::sin(2.0 * M_PI * 220.0 * t) + 0.2 * std::sin(2.0 * M_PI * 1870.0 * t)));
-            right[i] = static_cast<float>(swell * (0.5 * std::sin(2.0 * M_PI * 331.0 * t) + 0.25 * std::sin(2.0 * M_PI * 2470.0 * t)));
+            left[i] = bench::test_signal(i, false);
+            right[i] = bench::test_signal(i, true);
         }
     }
     // The next host block's window, walking round the ring.
@@ -90,13 +90,8 @@ public:
         state_.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     ~Timing() {
-        const double frames = static_cast<double>(state_.iterations() * BURST * HOST_BLOCK);
-        const double engine_ns = std::chrono::duration<double, std::nano>(engine_).count();
-        const double gain_ns = std::chrono::duration<double, std::nano>(gain_total_).count();
-        state_.counters["ns_per_frame"] = engine_ns / frames;
-        state_.counters["gain_loop_ns_per_frame"] = gain_ns / frames;
-        state_.counters["x_gain_loop"] = engine_ns / gain_ns;
-        state_.SetItemsProcessed(static_cast<std::int64_t>(frames));
+        bench::report_ratio(state_, static_cast<double>(state_.iterations() * BURST * HOST_BLOCK), engine_,
+                            gain_total_, "gain_loop");
     }
 
 private:
@@ -146,15 +141,8 @@ void BM_EngineAutoGain(benchmark::State& state) {
     run_steady(state, engine_with({{AUTO_GAIN, 1.0f}, {GAMMA, 0.35f}, {SMOOTHING, 40.0f}, {BIT_DEPTH, 5.5f}}));
 }
 
-// A triangle from 0 to 1 over `period` control blocks.
-float tri(std::size_t tick, std::size_t period) {
-    const float phase = static_cast<float>(tick % period) / static_cast<float>(period);
-    return phase < 0.5f ? phase * 2.0f : 2.0f - phase * 2.0f;
-}
-
 // All ten parameters take a new value before every 32-sample control block.
 void BM_EngineAutomated(benchmark::State& state) {
-    using namespace tallowin::param;
     FlushDenormals ftz;
     Audio audio;
     tallowin::TallowinEngine engine = engine_with({});
@@ -163,16 +151,10 @@ void BM_EngineAutomated(benchmark::State& state) {
     for (auto _ : state) {
         timing.burst(audio, [&](Window& w) {
             for (std::size_t k = 0; k < HOST_BLOCK; k += 32, ++tick) {
-                engine.set_param(GAIN, 20.0f * tri(tick, 97));
-                engine.set_param(AUTO_GAIN, static_cast<float>((tick / 8) % 2));
-                engine.set_param(GAMMA, 2.0f * tri(tick, 131) - 1.0f);
-                engine.set_param(BIT_DEPTH, 1.0f + 15.0f * tri(tick, 173));
-                engine.set_param(SMOOTHING, 100.0f * tri(tick, 59));
-                engine.set_param(CRUSH_MODE, static_cast<float>((tick / 16) % 2));
-                engine.set_param(MIX, 100.0f * tri(tick, 43));
-                engine.set_param(STEREO, static_cast<float>((tick / 5) % 3));
-                engine.set_param(DECAY, 1.0f + 4999.0f * tri(tick, 211));
-                engine.set_param(DETECT, static_cast<float>((tick / 3) % 2));
+                const auto values = bench::automation(tick);
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    engine.set_param(skeinframe::param_index(i), static_cast<float>(values[i]));
+                }
                 const std::array<std::span<float>, 2> part{w[0].subspan(k, 32), w[1].subspan(k, 32)};
                 engine.process(part);
             }

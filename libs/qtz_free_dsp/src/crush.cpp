@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "power.hpp"
 #include "select.hpp"
 
 namespace qtz_free_dsp::crush {
@@ -75,7 +76,7 @@ float Prepared::crush(float x, float gain) const noexcept {
     }
     const float g = at_least(gain, 0.000001f);
     const float a = at_most(std::fabs(x) * g, 1.0f);
-    const float h = std::pow(a, inv_gamma);
+    const float h = detail::power(a, inv_gamma);
     float m;
     if (symmetric) {
         m = grid(*this, h);
@@ -89,7 +90,7 @@ float Prepared::crush(float x, float gain) const noexcept {
         }
         m = ((q + q) - 1.0f) * s;
     }
-    return (s / g) * std::pow(at_least(m, 0.0f), gamma);
+    return (s / g) * detail::power(at_least(m, 0.0f), gamma);
 }
 
 }  // namespace qtz_free_dsp::crush

@@ -26,12 +26,20 @@ struct CrushJob {
     std::size_t n = 0;
 };
 
+/// The lane forms: four lanes (every x86-64 processor), eight (AVX2) and sixteen (AVX-512 on the
+/// processors that run it at full clock). All give the same bits.
+enum class Lanes { Four, Eight, Sixteen };
+
+/// Whether this build and processor run a form.
+bool lanes_available(Lanes form) noexcept;
+
 /// Runs one job through the quantiser p, in the widest form this processor has.
 void crush_mix(const crush::Prepared& p, const CrushJob& job) noexcept;
+/// The same in a given form; false (and nothing done) where it is not available.
+bool crush_mix_in(Lanes form, const crush::Prepared& p, const CrushJob& job) noexcept;
 
-/// The same in the four-lane form, which every x86-64 processor runs.
-void crush_mix_narrow(const crush::Prepared& p, const CrushJob& job) noexcept;
-/// The same in the eight-lane form; false (and nothing done) where build or processor lacks it.
-bool crush_mix_wide(const crush::Prepared& p, const CrushJob& job) noexcept;
+/// out[i] = power(x[i], y) for i < n (power.hpp) in a lane form as the crush runs it; false (and
+/// nothing done) where the form is not available.
+bool power_in(Lanes form, const float* x, std::size_t n, float y, float* out) noexcept;
 
 }  // namespace qtz_free_dsp::detail

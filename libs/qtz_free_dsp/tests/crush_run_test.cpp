@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "qtz_free_dsp/crush.hpp"
@@ -51,10 +52,10 @@ Prepared random_prepared(std::mt19937& rng) {
     return p;
 }
 
-using Kernel = void (*)(const Prepared&, const CrushJob&);
+using qtz_free_dsp::detail::Lanes;
 
-// Runs many random jobs through `kernel` and compares each output with the formulas.
-void check_kernel(Kernel kernel) {
+// Runs many random jobs through one lane form and compares each output with the formulas.
+void check_kernel(Lanes form) {
     std::mt19937 rng(20261215);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::uniform_real_distribution<float> gains(0.5f, 220.0f);
@@ -82,7 +83,7 @@ void check_kernel(Kernel kernel) {
         job.out[0] = out0.data();
         job.out[1] = two ? out1.data() : nullptr;
         const std::vector<float> before0 = out0, before1 = out1;
-        kernel(p, job);
+        qtz_free_dsp::detail::crush_mix_in(form, p, job);
         for (std::size_t i = 0; i < n; ++i) {
             const float g = with_gains ? gain[i] : job.gain_value;
             const float y = with_centre ? p.crush(x[i] - centre[i], g) + centre[i] : p.crush(x[i], g);
@@ -104,11 +105,16 @@ void check_kernel(Kernel kernel) {
 
 }  // namespace
 
-TEST(CrushKernel, FourLanesMatchTheFormulasBitForBit) {
-    check_kernel([](const Prepared& p, const CrushJob& job) { qtz_free_dsp::detail::crush_mix_narrow(p, job); });
+class CrushKernel : public ::testing::TestWithParam<Lanes> {};
+
+TEST_P(CrushKernel, MatchesTheFormulasBitForBit) {
+    if (!qtz_free_dsp::detail::lanes_available(GetParam())) GTEST_SKIP() << "this form is not available here";
+    check_kernel(GetParam());
 }
 
-TEST(CrushKernel, EightLanesMatchTheFormulasBitForBit) {
-    if (!qtz_free_dsp::detail::crush_mix_wide(Prepared{}, CrushJob{})) GTEST_SKIP() << "no eight-lane form here";
-    check_kernel([](const Prepared& p, const CrushJob& job) { qtz_free_dsp::detail::crush_mix_wide(p, job); });
+std::string form_name(const ::testing::TestParamInfo<Lanes>& info) {
+    static const char* const NAMES[] = {"FourLanes", "EightLanes", "SixteenLanes"};
+    return NAMES[static_cast<int>(info.param)];
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, CrushKernel, ::testing::Values(Lanes::Four, Lanes::Eight, Lanes::Sixteen), form_name);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <type_traits>
 
 namespace num = skeinframe::num;
 
@@ -57,6 +61,26 @@ TEST(Numeric, RoundingRules) {
     EXPECT_EQ(num::round_saturate<std::int32_t>(kNaN), 0);
     EXPECT_TRUE(std::isnan(num::clamp_keep_nan(kNaN, 0, 1)));
     EXPECT_EQ(num::clamp_keep_nan(7, 0, 1), 1);
+}
+
+TEST(Numeric, RoundingHalfAwayIsStdRoundForEveryKindOfValue) {
+    // Same bits (the sign of zero shows), or both NaN.
+    const auto same = [](auto a, auto b) {
+        using Bits = std::conditional_t<sizeof a == 4, std::uint32_t, std::uint64_t>;
+        return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b) || (a != a && b != b);
+    };
+    const float edges[] = {0.0f, -0.0f, 0.49999997f, -0.49999997f, 0.5f, -0.5f, 8388607.5f, -8388607.5f, 8388608.0f,
+                           1e-45f, -1e-45f, kInf, -kInf, kNaN, 4194303.5f, 16777215.0f};
+    for (const float v : edges) EXPECT_TRUE(same(std::round(v), num::round_half_away(v))) << v;
+    // Random bit patterns cover every exponent, NaNs and infinities; the doubles lie where the
+    // halves are, up to 2^53.
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 1000000; ++i) {
+        const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+        ASSERT_TRUE(same(std::round(f), num::round_half_away(f))) << f;
+        const double d = std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 60)) * (rng() % 2 ? 1 : -1);
+        ASSERT_TRUE(same(std::round(d), num::round_half_away(d))) << d;
+    }
 }
 
 TEST(Numeric, CheckedClampKeepsNaNAndLimitsEverythingElse) {

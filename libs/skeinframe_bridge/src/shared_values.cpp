@@ -35,7 +35,12 @@ float Shared::host_value(ParamIndex index) const noexcept {
 void Shared::publish_host(ParamIndex index, float value) noexcept {
     const std::size_t i = index_of(index);
     host_values_.store(i, std::bit_cast<std::uint32_t>(value));
-    dirty_[i / 64].fetch_or(std::uint64_t{1} << (i % 64), std::memory_order_acq_rel);
+    mark_dirty(i / 64, std::uint64_t{1} << (i % 64));
+}
+
+void Shared::mark_dirty(std::size_t word, std::uint64_t bits) noexcept {
+    if (word >= dirty_count_) fatal("dirty word outside the parameter count");
+    dirty_[word].fetch_or(bits, std::memory_order_acq_rel);
 }
 
 std::uint64_t Shared::take_dirty(std::size_t word) noexcept {
@@ -59,8 +64,13 @@ std::uint64_t Shared::reseed_mark() const noexcept { return reseed_mark_.load(st
 
 bool Shared::reseed_raised() const noexcept { return reseed_.load(std::memory_order_acquire) != 0; }
 
-bool Shared::take_reseed() noexcept { return reseed_.exchange(0, std::memory_order_acq_rel) != 0; }
+// A plain load first: the flags are raised rarely, and every block asks.
+bool Shared::take_reseed() noexcept {
+    return reseed_.load(std::memory_order_acquire) != 0 && reseed_.exchange(0, std::memory_order_acq_rel) != 0;
+}
 
-bool Shared::take_resync() noexcept { return resync_.exchange(0, std::memory_order_acq_rel) != 0; }
+bool Shared::take_resync() noexcept {
+    return resync_.load(std::memory_order_acquire) != 0 && resync_.exchange(0, std::memory_order_acq_rel) != 0;
+}
 
 }  // namespace skeinframe::native

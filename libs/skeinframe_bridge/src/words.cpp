@@ -78,6 +78,12 @@ void AtomicWords::load_range(std::size_t first, std::span<std::uint32_t> out) co
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = words_[first + i].load(kLoad);
 }
 
+std::span<std::atomic<std::uint32_t>> AtomicWords::range(std::size_t first, std::size_t count) const noexcept {
+    if (count == 0) return {};
+    if (first >= len_ || count > len_ - first) out_of_range(first + count - 1, len_);
+    return {words_.get() + first, count};
+}
+
 SharedArrayWords::SharedArrayWords(std::shared_ptr<AtomicWords> words) noexcept : words_(std::move(words)) {
     if (!words_) fatal("shared words need an array");
 }

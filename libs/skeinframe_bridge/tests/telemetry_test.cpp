@@ -151,6 +151,44 @@ TEST(Telemetry, StereoStoresTheMeanAndEachChannelsLargestMagnitude) {
     EXPECT_EQ(peaks.peaks[1], 0.25f);
 }
 
+TEST(Telemetry, APeakAnywhereInALongBlockIsFoundPastNaNs) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    // Lengths around the tap's lane groups; the loud sample in every place, NaNs around it.
+    for (const std::size_t frames : {1u, 3u, 4u, 15u, 16u, 17u, 37u, 64u, 515u}) {
+        for (const float loud : {-0.9f, kInf, -kInf}) {
+            for (std::size_t at = 0; at < frames; ++at) {
+                auto [tap, reader] = telemetry::telemetry();
+                std::vector<std::vector<float>> stereo(2, std::vector<float>(frames));
+                for (std::size_t i = 0; i < frames; ++i) {
+                    stereo[0][i] = i % 5 == 2 ? kNaN : (i % 2 ? -0.1f : 0.2f) * static_cast<float>(i % 4);
+                    stereo[1][i] = i % 3 == 0 ? -kNaN : 0.5f;
+                }
+                stereo[0][at] = loud;
+                write(tap, stereo);
+                const auto peaks = reader.take_peaks();
+                ASSERT_EQ(peaks.peaks[0], std::fabs(loud)) << frames << " frames, loud sample " << at;
+                ASSERT_EQ(peaks.peaks[1], frames == 1 ? 0.0f : 0.5f) << frames << " frames: only NaNs give 0";
+            }
+        }
+    }
+}
+
+TEST(Telemetry, ALongStereoBlockStoresEveryMeanFromTheCountersPlace) {
+    auto [tap, reader] = telemetry::telemetry();
+    std::vector<std::vector<float>> lead{{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+    write(tap, lead);
+    std::vector<std::vector<float>> stereo{ramp(4100, 0.0f), ramp(4100, 0.5f)};
+    stereo[0][4099] = stereo[1][4099] = -0.0f;
+    write(tap, stereo);
+    EXPECT_EQ(reader.written(), 4103u);
+    Ring ring{};
+    reader.scope(ring);
+    // The last 4096 frames, oldest first: frame 4 + k holds (4 + k + 4.5 + k) / 2.
+    for (std::size_t k = 0; k + 1 < ring.size(); ++k)
+        ASSERT_EQ(ring[k], (2.0f * static_cast<float>(4 + k) + 0.5f) * 0.5f) << k;
+    EXPECT_TRUE(ring[4095] == 0.0f && std::signbit(ring[4095])) << "the sum starts from -0, so two -0 give -0";
+}
+
 TEST(Telemetry, PeaksHoldTheLargestSinceTheLastReadAndResetOnIt) {
     auto [tap, reader] = telemetry::telemetry();
     std::vector<std::vector<float>> loud{{0.9f}, {-0.8f}};

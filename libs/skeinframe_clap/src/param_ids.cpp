@@ -25,13 +25,19 @@ Result<ParamIds> ParamIds::make(std::span<const ParamSpec> params) {
                     std::to_string(id_value(same->first)) +
                     ". Param ids must be unique");
     }
+    for (const auto& [id, at] : ids.pairs_) {
+        const std::uint32_t n = id_value(id);
+        if (n >= DIRECT_LIMIT) break;
+        ids.direct_.resize(std::size_t{n} + 1, NONE);
+        ids.direct_[n] = at;
+    }
     return ids;
 }
 
-std::optional<ParamIndex> ParamIds::index(ParamId id) const noexcept {
+ParamIndex ParamIds::search(ParamId id) const noexcept {
     const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,
                                      [](const auto& pair, ParamId key) { return pair.first < key; });
-    if (it == pairs_.end() || it->first != id) return std::nullopt;
+    if (it == pairs_.end() || it->first != id) return NONE;
     return it->second;
 }
 

@@ -10,17 +10,19 @@ namespace skeinframe {
 namespace {
 
 TEST(ParamIds, MapsIdsToPositions) {
-    const std::array<ParamSpec, 3> table = {ParamSpec::toggle("A").with_id(30), ParamSpec::toggle("B").with_id(10),
-                                            ParamSpec::toggle("C").with_id(20)};
+    // Small ids are looked up directly, large ones searched: both kinds in one table.
+    const std::array<ParamSpec, 4> table = {ParamSpec::toggle("A").with_id(30), ParamSpec::toggle("B").with_id(10),
+                                            ParamSpec::toggle("C").with_id(20), ParamSpec::toggle("D").with_id(70000)};
     const auto ids = ParamIds::make(table);
     ASSERT_TRUE(ids);
     struct Case {
         ParamId id;
         std::optional<ParamIndex> index;
     };
-    const Case cases[] = {{ParamId{30}, ParamIndex{0}}, {ParamId{10}, ParamIndex{1}}, {ParamId{20}, ParamIndex{2}},
-                          {ParamId{0}, std::nullopt},   {ParamId{15}, std::nullopt},  {ParamId{31}, std::nullopt},
-                          {ParamId{0xFFFFFFFFu}, std::nullopt}};
+    const Case cases[] = {{ParamId{30}, ParamIndex{0}},   {ParamId{10}, ParamIndex{1}},   {ParamId{20}, ParamIndex{2}},
+                          {ParamId{70000}, ParamIndex{3}}, {ParamId{0}, std::nullopt},     {ParamId{15}, std::nullopt},
+                          {ParamId{31}, std::nullopt},     {ParamId{1023}, std::nullopt},  {ParamId{1024}, std::nullopt},
+                          {ParamId{69999}, std::nullopt},  {ParamId{0xFFFFFFFFu}, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(ids->index(c.id), c.index) << c.id;
 }
 

@@ -55,14 +55,6 @@ float curve_position(const Curve& cv, float v) noexcept {
 
 }  // namespace
 
-float ParamSpec::clamp(float value) const noexcept {
-    if (!(min <= max)) [[unlikely]]
-        num::range_fault(min, max);
-    float v = value < min ? min : value > max ? max : value;
-    if (kind.is_discrete()) v = num::round_half_away(v);
-    return v;
-}
-
 float ParamSpec::normalize(float value) const noexcept {
     if (std::isnan(min) || std::isnan(max)) num::range_fault(min, max);
     const float range = max - min;

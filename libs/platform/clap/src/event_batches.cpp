@@ -27,11 +27,15 @@ std::optional<EventBatch> EventBatches::next() noexcept {
     EventBatch batch;
     batch.first = pos_;
     const std::uint32_t n = events_->size();
-    while (pos_ < n && time_of(pos_) == time_) ++pos_;
+    // The event that opened this group was read already: its time is the group's.
+    if (opened_) ++pos_;
+    std::uint32_t time = time_;
+    while (pos_ < n && (time = time_of(pos_)) == time_) ++pos_;
     batch.last = pos_;
     batch.range.start = Bound::included(time_);
     if (pos_ < n) {
-        time_ = time_of(pos_);
+        time_ = time;
+        opened_ = true;
         batch.range.end = Bound::excluded(time_);
     } else {
         batch.range.end = Bound::unbounded();

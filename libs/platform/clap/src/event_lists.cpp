@@ -1,22 +1,10 @@
 #include "platform_clap/event_lists.hpp"
 
-#include <cstring>
 #include <utility>
 
 namespace skeinframe::clap {
 
 namespace {
-
-// The record of kind `type` behind a header of the core space that is long enough for it. The
-// bytes are copied out, so a record the host packed without alignment reads as well.
-template <class Record>
-std::optional<Record> record_of(const clap_event_header* event, std::uint16_t type) noexcept {
-    if (!event || event->space_id != CLAP_CORE_EVENT_SPACE_ID || event->type != type || event->size < sizeof(Record))
-        return std::nullopt;
-    Record r;
-    std::memcpy(&r, event, sizeof r);
-    return r;
-}
 
 clap_event_param_gesture gesture(clap_id param_id, std::uint16_t type) noexcept {
     clap_event_param_gesture e{};
@@ -27,11 +15,7 @@ clap_event_param_gesture gesture(clap_id param_id, std::uint16_t type) noexcept 
 
 } // namespace
 
-std::optional<ParamValueEvent> as_param_value(const clap_event_header* event) noexcept {
-    const auto e = record_of<clap_event_param_value>(event, CLAP_EVENT_PARAM_VALUE);
-    if (!e) return std::nullopt;
-    return ParamValueEvent{e->header.time, e->param_id, e->value};
-}
+using detail::record_of;
 
 std::optional<GestureEvent> as_gesture(const clap_event_header* event) noexcept {
     auto e = record_of<clap_event_param_gesture>(event, CLAP_EVENT_PARAM_GESTURE_BEGIN);
@@ -61,17 +45,6 @@ std::optional<MidiEvent> as_midi(const clap_event_header* event) noexcept {
 
 InputEvents::InputEvents(const clap_input_events* list) noexcept
     : list_(list), size_(list && list->size && list->get ? list->size(list) : 0) {}
-
-const clap_event_header* InputEvents::get(std::uint32_t index) const noexcept {
-    if (index >= size_) return nullptr;
-    return list_->get(list_, index);
-}
-
-std::optional<std::uint32_t> InputEvents::time(std::uint32_t index) const noexcept {
-    const clap_event_header* e = get(index);
-    if (!e) return std::nullopt;
-    return e->time;
-}
 
 bool OutputEvents::push(const clap_event_header& event) const noexcept {
     if (!list_ || !list_->try_push) return false;

@@ -31,6 +31,11 @@ public:
     /// Stores the host value, then sets its dirty bit, so whoever finds the bit reads this value
     /// or a later one.
     void publish_host(ParamIndex index, float value) noexcept;
+    /// The host values' words, for the engine end's inline stores (their only writer).
+    std::span<std::atomic<std::uint32_t>> host_words() noexcept { return host_values_.range(0, count_); }
+    /// Sets dirty bits of word `word` (bit i mod 64 of word i / 64 is parameter i) after their
+    /// values were stored.
+    void mark_dirty(std::size_t word, std::uint64_t bits) noexcept;
     /// Number of 64-bit dirty words: ceil(n / 64).
     std::size_t dirty_words() const noexcept { return dirty_count_; }
     /// Swaps dirty word `word` with 0 and answers its bits (bit i mod 64 of word i / 64 is parameter i).

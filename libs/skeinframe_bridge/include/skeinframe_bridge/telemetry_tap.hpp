@@ -1,6 +1,7 @@
 #pragma once
 // The audio thread's writer of the telemetry block.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -62,7 +63,7 @@ private:
     void write_channels(const float* const* channels, std::size_t count, std::size_t frames) noexcept;
 
     std::shared_ptr<AtomicWords> words_;
-    std::size_t base_;
+    std::span<std::atomic<std::uint32_t>> block_;  // the block's words inside words_, written inline
     std::uint32_t counter_;
     std::size_t frame_;
     std::uint32_t sequence_;

@@ -57,6 +57,10 @@ public:
     std::uint32_t fetch_max(std::size_t index, std::uint32_t value) noexcept override;
     void load_range(std::size_t first, std::span<std::uint32_t> out) const noexcept override;
 
+    /// The `count` words from `first` on, for a writer that touches them directly (inline, in
+    /// the same memory orders as the operations above); a range outside the store stops the program.
+    std::span<std::atomic<std::uint32_t>> range(std::size_t first, std::size_t count) const noexcept;
+
 private:
     std::atomic<std::uint32_t>& at(std::size_t index) const noexcept;
 

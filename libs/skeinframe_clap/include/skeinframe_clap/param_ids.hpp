@@ -21,11 +21,29 @@ public:
     /// parameters (lower position first) that share one.
     static Result<ParamIds> make(std::span<const ParamSpec> params);
 
-    std::optional<ParamIndex> index(ParamId id) const noexcept;
+    /// The position of the parameter with host id `id`.
+    std::optional<ParamIndex> index(ParamId id) const noexcept {
+        const ParamIndex at = position(id);
+        if (at == NONE) return std::nullopt;
+        return at;
+    }
+    /// The same without the optional, NONE for an unknown id: the audio thread's lookup for every
+    /// host event. Small ids (those of most products) are looked up directly.
+    ParamIndex position(ParamId id) const noexcept {
+        const std::uint32_t n = id_value(id);
+        return n < direct_.size() ? direct_[n] : search(id);
+    }
+    /// No parameter: beyond every product's table.
+    static constexpr ParamIndex NONE = ParamIndex{~std::uint32_t{0}};
     std::span<const std::pair<ParamId, ParamIndex>> pairs() const noexcept { return pairs_; }
 
 private:
+    /// Ids below this get a place in the direct table.
+    static constexpr std::uint32_t DIRECT_LIMIT = 1024;
+    ParamIndex search(ParamId id) const noexcept;
+
     std::vector<std::pair<ParamId, ParamIndex>> pairs_;
+    std::vector<ParamIndex> direct_;  // position by id, up to the largest small id; NONE where none
 };
 
 } // namespace skeinframe

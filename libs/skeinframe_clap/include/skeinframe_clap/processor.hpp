@@ -43,6 +43,7 @@ public:
     clap::ProcessAnswer process(const clap::ProcessBlock& block) noexcept {
         const FlushToZero flush_denormals;
         shared_.drains.fetch_add(1, std::memory_order_relaxed);
+        const HostCommit commit{link_};
         HostEventSink to_host(block.out, P::PARAMS);
         if (link_) link_->ui_to_host(to_host, engine_);
 
@@ -76,6 +77,7 @@ public:
     /// then every accepted input event to the engine and the editor.
     void flush(const clap::InputEvents& in, const clap::OutputEvents& out) noexcept {
         shared_.drains.fetch_add(1, std::memory_order_relaxed);
+        const HostCommit commit{link_};
         HostEventSink to_host(out, P::PARAMS);
         if (link_) link_->ui_to_host(to_host, engine_);
         for (std::uint32_t i = 0; i < in.size(); ++i) apply(in.param_value(i));
@@ -87,14 +89,23 @@ public:
     const EngineType& engine() const noexcept { return engine_; }
 
 private:
+    // Sets the dirty bits of the host values a call staged when it ends, however it ends.
+    struct HostCommit {
+        std::optional<Link>& link;
+        ~HostCommit() {
+            if (link) link->end().commit_host();
+        }
+    };
+
     // One host event: an accepted parameter value goes to the engine and, with the link, to the
-    // editor through the host value words; any other event is passed over.
+    // editor through the host value words (their dirty bits at the end of the call); any other
+    // event is passed over.
     void apply(const std::optional<clap::ParamValueEvent>& event) noexcept {
         if (!event) return;
         const auto change = param_value(*event, shared_.ids, P::PARAMS);
         if (!change) return;
         engine_.set_param(change->first, change->second);
-        if (link_) link_->end().publish_host(change->first, change->second);
+        if (link_) link_->end().stage_host(change->first, change->second);
     }
 
     // Prepares the output channels in place, walking input and output channels side by side:

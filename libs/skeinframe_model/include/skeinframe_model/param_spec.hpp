@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "skeinframe_base/fatal.hpp"
+#include "skeinframe_base/numeric.hpp"
 #include "skeinframe_model/param_index.hpp"
 
 namespace skeinframe {
@@ -123,8 +124,15 @@ struct ParamSpec {
     // ---- conversions ----
 
     /// The value limited to min..max, rounded half away from zero for the discrete kinds;
-    /// NaN stays NaN. Audio-thread safe: no allocation, no lock.
-    float clamp(float value) const noexcept;
+    /// NaN stays NaN. Audio-thread safe: no allocation, no lock; inline, as every host event
+    /// takes it.
+    float clamp(float value) const noexcept {
+        if (!(min <= max)) [[unlikely]]
+            num::range_fault(min, max);
+        float v = value < min ? min : value > max ? max : value;
+        if (kind.is_discrete()) v = num::round_half_away(v);
+        return v;
+    }
     /// The control position 0..1 of a value.
     float normalize(float value) const noexcept;
     /// The value at a control position, clamped.

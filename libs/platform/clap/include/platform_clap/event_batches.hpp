@@ -62,6 +62,7 @@ private:
     const InputEvents* events_;
     std::uint32_t pos_ = 0;
     std::uint32_t time_ = 0;
+    bool opened_ = false;  // the event at pos_ was read and opened the current group
     bool done_ = false;
 };
 

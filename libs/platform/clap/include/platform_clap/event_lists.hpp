@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "platform_clap/events.hpp"
@@ -50,9 +51,27 @@ struct MidiEvent {
     friend bool operator==(const MidiEvent&, const MidiEvent&) = default;
 };
 
+namespace detail {
+// The record of kind `type` behind a header of the core space that is long enough for it. The
+// bytes are copied out, so a record the host packed without alignment reads as well.
+template <class Record>
+std::optional<Record> record_of(const clap_event_header* event, std::uint16_t type) noexcept {
+    if (!event || event->space_id != CLAP_CORE_EVENT_SPACE_ID || event->type != type || event->size < sizeof(Record))
+        return std::nullopt;
+    Record r;
+    std::memcpy(&r, event, sizeof r);
+    return r;
+}
+} // namespace detail
+
 /// The event as a parameter value: an event of the core space and kind CLAP_EVENT_PARAM_VALUE at
-/// least as long as its record. None for a null event and any other.
-std::optional<ParamValueEvent> as_param_value(const clap_event_header* event) noexcept;
+/// least as long as its record. None for a null event and any other. Inline: the shell reads
+/// every host event through it on the audio thread.
+inline std::optional<ParamValueEvent> as_param_value(const clap_event_header* event) noexcept {
+    const auto e = detail::record_of<clap_event_param_value>(event, CLAP_EVENT_PARAM_VALUE);
+    if (!e) return std::nullopt;
+    return ParamValueEvent{e->header.time, e->param_id, e->value};
+}
 /// The event as a gesture: an event of the core space and kind CLAP_EVENT_PARAM_GESTURE_BEGIN or
 /// _END at least as long as its record. None for a null event and any other.
 std::optional<GestureEvent> as_gesture(const clap_event_header* event) noexcept;
@@ -74,7 +93,11 @@ public:
 
     std::uint32_t size() const noexcept { return size_; }
     /// The event's sample time.
-    std::optional<std::uint32_t> time(std::uint32_t index) const noexcept;
+    std::optional<std::uint32_t> time(std::uint32_t index) const noexcept {
+        const clap_event_header* e = get(index);
+        if (!e) return std::nullopt;
+        return e->time;
+    }
     std::optional<ParamValueEvent> param_value(std::uint32_t index) const noexcept {
         return as_param_value(get(index));
     }
@@ -83,7 +106,10 @@ public:
     std::optional<MidiEvent> midi(std::uint32_t index) const noexcept { return as_midi(get(index)); }
 
 private:
-    const clap_event_header* get(std::uint32_t index) const noexcept;
+    // Inline with the accessors: the shell reads every host event through them on the audio thread.
+    const clap_event_header* get(std::uint32_t index) const noexcept {
+        return index < size_ ? list_->get(list_, index) : nullptr;
+    }
 
     const clap_input_events* list_;
     std::uint32_t size_;
