@@ -75,6 +75,25 @@ bool set_parent(LoadedPlugin& plugin, xcb_window_t parent) {
     return plugin.gui->set_parent(plugin.raw, &w);
 }
 
+// A host offering the GUI and its timers.
+struct GuiHost : TestHost {
+    GuiHost() { offer_timer = offer_gui = true; }
+};
+
+// The host's window, its host and Tallowin loaded in it.
+struct EditorBench {
+    HostWindow parent;
+    GuiHost host;
+    LoadedPlugin plugin{host, ENTRY, "", tallowin::TallowinPlugin::ID.data()};
+
+    // Whether the benchmark can run: a display to open windows on.
+    bool has_display(benchmark::State& state) const {
+        if (parent.ok() && std::getenv("DISPLAY")) return true;
+        state.SkipWithError("needs an X display ($DISPLAY)");
+        return false;
+    }
+};
+
 // Presents one blank frame of its size on every draw.
 class BlankHandler final : public skeinframe::window::WindowHandler {
 public:
@@ -101,14 +120,9 @@ private:
 };
 
 void BM_OpenEditor(benchmark::State& state) {
-    HostWindow parent;
-    if (!parent.ok() || !std::getenv("DISPLAY")) {
-        state.SkipWithError("needs an X display ($DISPLAY)");
-        return;
-    }
-    TestHost host;
-    host.offer_timer = host.offer_gui = true;
-    LoadedPlugin plugin(host, ENTRY, "", tallowin::TallowinPlugin::ID.data());
+    EditorBench bench;
+    if (!bench.has_display(state)) return;
+    auto& [parent, host, plugin] = bench;
     Clock::duration to_shown{}, in_set_parent{}, bare{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -156,14 +170,9 @@ void BM_OpenEditor(benchmark::State& state) {
 }
 
 void BM_IdleTick(benchmark::State& state) {
-    HostWindow parent;
-    if (!parent.ok() || !std::getenv("DISPLAY")) {
-        state.SkipWithError("needs an X display ($DISPLAY)");
-        return;
-    }
-    TestHost host;
-    host.offer_timer = host.offer_gui = true;
-    LoadedPlugin plugin(host, ENTRY, "", tallowin::TallowinPlugin::ID.data());
+    EditorBench bench;
+    if (!bench.has_display(state)) return;
+    auto& [parent, host, plugin] = bench;
     if (!set_parent(plugin, parent.window)) {
         state.SkipWithError("set_parent failed");
         return;
