@@ -12,6 +12,7 @@
 #include "platform_clap/process_block.hpp"
 #include "skeinframe_bridge/engine.hpp"
 #include "skeinframe_bridge/link.hpp"
+#include "skeinframe_clap/channel_copy.hpp"
 #include "skeinframe_clap/clap_shared.hpp"
 #include "skeinframe_clap/flush_to_zero.hpp"
 #include "skeinframe_clap/host_event_sink.hpp"
@@ -119,7 +120,7 @@ private:
         for (std::size_t i = 0; i < outs.size() && count < channels.size(); ++i) {
             float* out = outs[i];
             if (i < ins.size()) {
-                if (ins[i] != out && bytes != 0) std::memmove(out, ins[i], bytes);
+                if (ins[i] != out && bytes != 0) copy_channel(out, ins[i], block.frames);
             } else if (bytes != 0) {
                 std::memset(out, 0, bytes);
             }
