@@ -74,9 +74,7 @@ void BM_PowerEveryFloat(benchmark::State& state, float y) {
     const auto first = std::bit_cast<std::uint32_t>(0x1p-30f), last = std::bit_cast<std::uint32_t>(1.0f);
     constexpr std::uint32_t CHUNK = 4096;
     std::vector<float> x(CHUNK), lanes(CHUNK);
-    const Lanes widest = qtz_free_dsp::detail::lanes_available(Lanes::Sixteen) ? Lanes::Sixteen
-                         : qtz_free_dsp::detail::lanes_available(Lanes::Eight)  ? Lanes::Eight
-                                                                               : Lanes::Four;
+    const Lanes widest = qtz_free_dsp::detail::widest_lanes();
     double floats = 0, misrounded = 0, powf_misrounded = 0, beyond = 0, near = 0, lanes_differ = 0;
     for (auto _ : state) {
         for (std::uint32_t start = first; start <= last; start += CHUNK) {

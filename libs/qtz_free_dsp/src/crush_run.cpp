@@ -85,11 +85,11 @@ const Forms FORMS = [] {
     return f;
 }();
 
-Lanes widest() {
+}  // namespace
+
+Lanes widest_lanes() noexcept {
     return FORMS.sixteen ? Lanes::Sixteen : FORMS.eight ? Lanes::Eight : Lanes::Four;
 }
-
-}  // namespace
 
 bool lanes_available(Lanes form) noexcept {
     switch (form) {
@@ -100,7 +100,7 @@ bool lanes_available(Lanes form) noexcept {
     return false;
 }
 
-void crush_mix(const crush::Prepared& p, const CrushJob& job) noexcept { crush_mix_in(widest(), p, job); }
+void crush_mix(const crush::Prepared& p, const CrushJob& job) noexcept { crush_mix_in(widest_lanes(), p, job); }
 
 bool crush_mix_in(Lanes form, const crush::Prepared& p, const CrushJob& job) noexcept {
     if (!lanes_available(form)) return false;

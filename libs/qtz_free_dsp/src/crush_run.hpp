@@ -32,6 +32,8 @@ enum class Lanes { Four, Eight, Sixteen };
 
 /// Whether this build and processor run a form.
 bool lanes_available(Lanes form) noexcept;
+/// The widest form this build and processor run: the one crush_mix takes.
+Lanes widest_lanes() noexcept;
 
 /// Runs one job through the quantiser p, in the widest form this processor has.
 void crush_mix(const crush::Prepared& p, const CrushJob& job) noexcept;

@@ -12,15 +12,14 @@ namespace qtz_free_dsp {
 
 namespace {
 
-bool use_vector(FftKernel kernel) noexcept { return kernel != FftKernel::Plain && fft_avx2_fma_available(); }
+// Read once, when the library loads: no guarded first use on the audio thread.
+const bool AVX2_FMA = detail::fft_cpu_has_avx2_fma();
+
+bool use_vector(FftKernel kernel) noexcept { return kernel != FftKernel::Plain && AVX2_FMA; }
 
 }  // namespace
 
-bool fft_avx2_fma_available() noexcept {
-    // Read once, on first use.
-    static const bool available = detail::fft_cpu_has_avx2_fma();
-    return available;
-}
+bool fft_avx2_fma_available() noexcept { return AVX2_FMA; }
 
 RealPackedFft RealPackedFft::make(std::size_t n) {
     if (n < 4 || !std::has_single_bit(n)) {

@@ -14,19 +14,7 @@ namespace {
 using B = TelemetryBlock;
 using Word = std::atomic<std::uint32_t>;
 
-// The memory orders of AtomicWords' own operations, so the reader sees the same protocol.
-constexpr auto STORE = std::memory_order_release;
-constexpr auto LOAD = std::memory_order_acquire;
-constexpr auto RMW = std::memory_order_acq_rel;
-
-void put(Word& w, std::uint32_t value) noexcept { w.store(value, STORE); }
-
-// Keeps the unsigned maximum of the word and `value`; no write when the word is already as large.
-void raise(Word& w, std::uint32_t value) noexcept {
-    std::uint32_t seen = w.load(LOAD);
-    while (seen < value && !w.compare_exchange_weak(seen, value, RMW, LOAD)) {
-    }
-}
+void put(Word& w, std::uint32_t value) noexcept { w.store(value, word_order::STORE); }
 
 // Stores n floats' bits into consecutive words.
 void store_words(Word* to, const float* from, std::size_t n) noexcept {
@@ -187,7 +175,7 @@ void TelemetryTap::write_channels(const float* const* channels, std::size_t coun
     counter_ += static_cast<std::uint32_t>(frames);
     put(block_[B::SCOPE_COUNTER], counter_);
     if (frames > 0) {
-        for (std::size_t c = 0; c < count; ++c) raise(block_[B::PEAKS + c], std::bit_cast<std::uint32_t>(peaks[c]));
+        for (std::size_t c = 0; c < count; ++c) raise_word(block_[B::PEAKS + c], std::bit_cast<std::uint32_t>(peaks[c]));
     }
     put(block_[B::CHANNELS], static_cast<std::uint32_t>(count));
 }
@@ -196,8 +184,8 @@ void TelemetryTap::merge_meter(std::uint32_t slot, float a, float b) noexcept {
     if (slot >= B::METER_SLOTS) return;
     const std::size_t first = B::METERS + 2 * std::size_t{slot};
     // A NaN would pin the meter above every level until the next read: it is passed over.
-    if (!std::isnan(a)) raise(block_[first], magnitude_bits(a));
-    if (!std::isnan(b)) raise(block_[first + 1], magnitude_bits(b));
+    if (!std::isnan(a)) raise_word(block_[first], magnitude_bits(a));
+    if (!std::isnan(b)) raise_word(block_[first + 1], magnitude_bits(b));
 }
 
 void TelemetryTap::set_values(std::span<const float, B::VALUE_COUNT> values) noexcept {

@@ -9,12 +9,6 @@ namespace skeinframe {
 
 namespace {
 
-// Stores publish with release and loads read with acquire, so a reader that sees one word of a
-// writer also sees every word that writer stored before it (the frame protocol relies on it).
-constexpr auto kLoad = std::memory_order_acquire;
-constexpr auto kStore = std::memory_order_release;
-constexpr auto kRmw = std::memory_order_acq_rel;
-
 [[noreturn]] void out_of_range(std::size_t index, std::size_t len) noexcept {
     char a[24];
     char b[24];
@@ -41,41 +35,37 @@ std::atomic<std::uint32_t>& AtomicWords::at(std::size_t index) const noexcept {
     return words_[index];
 }
 
-std::uint32_t AtomicWords::load(std::size_t index) const noexcept { return at(index).load(kLoad); }
+std::uint32_t AtomicWords::load(std::size_t index) const noexcept { return at(index).load(word_order::LOAD); }
 
-void AtomicWords::store(std::size_t index, std::uint32_t value) noexcept { at(index).store(value, kStore); }
+void AtomicWords::store(std::size_t index, std::uint32_t value) noexcept { at(index).store(value, word_order::STORE); }
 
 std::uint32_t AtomicWords::swap(std::size_t index, std::uint32_t value) noexcept {
-    return at(index).exchange(value, kRmw);
+    return at(index).exchange(value, word_order::RMW);
 }
 
 std::uint32_t AtomicWords::fetch_or(std::size_t index, std::uint32_t bits) noexcept {
-    return at(index).fetch_or(bits, kRmw);
+    return at(index).fetch_or(bits, word_order::RMW);
 }
 
 std::uint32_t AtomicWords::fetch_add(std::size_t index, std::uint32_t amount) noexcept {
-    return at(index).fetch_add(amount, kRmw);
+    return at(index).fetch_add(amount, word_order::RMW);
 }
 
 Exchanged AtomicWords::compare_exchange(std::size_t index, std::uint32_t expected,
                                         std::uint32_t desired) noexcept {
     std::uint32_t seen = expected;
-    const bool replaced = at(index).compare_exchange_strong(seen, desired, kRmw, kLoad);
+    const bool replaced = at(index).compare_exchange_strong(seen, desired, word_order::RMW, word_order::LOAD);
     return {seen, replaced};
 }
 
 std::uint32_t AtomicWords::fetch_max(std::size_t index, std::uint32_t value) noexcept {
-    auto& word = at(index);
-    std::uint32_t seen = word.load(kLoad);
-    while (seen < value && !word.compare_exchange_weak(seen, value, kRmw, kLoad)) {
-    }
-    return seen;
+    return raise_word(at(index), value);
 }
 
 void AtomicWords::load_range(std::size_t first, std::span<std::uint32_t> out) const noexcept {
     if (out.empty()) return;
     if (first >= len_ || out.size() > len_ - first) out_of_range(first + out.size() - 1, len_);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = words_[first + i].load(kLoad);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = words_[first + i].load(word_order::LOAD);
 }
 
 std::span<std::atomic<std::uint32_t>> AtomicWords::range(std::size_t first, std::size_t count) const noexcept {

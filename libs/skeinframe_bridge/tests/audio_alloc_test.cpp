@@ -103,6 +103,8 @@ TEST(AudioSide, DrainsPublishesAndTelemetryAllocateNothing) {
             t_counting = true;
             link.ui_to_host(host, engine);
             link.end().publish_host(ParamIndex{3}, 0.75f);
+            link.end().stage_host(ParamIndex{4}, 0.5f);
+            link.end().commit_host();
             link.end().tap().write_block(channels, engine);
             link.end().tap().set_values(values);
             link.end().tap().publish_frame(frame);

@@ -226,6 +226,19 @@ TEST(Bridge, HostChangesReachTheEditorOnceWithTheLatestValue) {
     EXPECT_EQ(f.link.end().seed(ParamIndex{3}), 0.7f) << "the engine side keeps what it published";
 }
 
+TEST(Bridge, StagedHostValuesReachTheEditorOnlyOnceCommitted) {
+    Fixture f(70);  // two dirty words
+    f.link.end().stage_host(ParamIndex{65}, 1.5f);
+    f.link.end().stage_host(ParamIndex{3}, 0.2f);
+    f.link.end().stage_host(ParamIndex{3}, 0.7f);
+    EXPECT_EQ(f.link.end().seed(ParamIndex{3}), 0.7f) << "the engine side keeps a staged value at once";
+    EXPECT_TRUE(poll(f.ui).empty()) << "no dirty bit before the commit";
+    f.link.end().commit_host();
+    EXPECT_EQ(poll(f.ui), (std::vector<std::pair<ParamIndex, float>>{{P{3}, 0.7f}, {P{65}, 1.5f}}));
+    f.link.end().commit_host();
+    EXPECT_TRUE(poll(f.ui).empty()) << "a commit sets only the bits staged since the last";
+}
+
 TEST(Bridge, SeedEngineSetsEveryParameterThenResets) {
     Fixture f;
     FakeEngine engine(kParams);
@@ -262,5 +275,6 @@ TEST(BridgeDeath, AParameterOutsideTheTableStopsTheProgram) {
     EXPECT_DEATH(f.ui.send(EngineEvent::make_value(ParamIndex{10}, 1.0f)), "outside the table");
     EXPECT_DEATH(f.ui.send(EngineEvent::gesture_begin(ParamIndex{10})), "outside the table");
     EXPECT_DEATH(f.link.end().publish_host(ParamIndex{10}, 1.0f), "outside the table");
+    EXPECT_DEATH(f.link.end().stage_host(ParamIndex{10}, 1.0f), "outside the table");
     EXPECT_DEATH(native::bridge(defaults(3), 4, 16), "one default per parameter");
 }

@@ -35,7 +35,7 @@ public:
         const std::size_t i = index_of(index);
         if (i >= cache_.size()) fatal("host value for a parameter outside the table");
         cache_[i] = value;
-        host_words_[i].store(std::bit_cast<std::uint32_t>(value), std::memory_order_release);
+        host_words_[i].store(std::bit_cast<std::uint32_t>(value), word_order::STORE);
         staged_[i / 64] |= std::uint64_t{1} << (i % 64);
         any_staged_ = true;
     }

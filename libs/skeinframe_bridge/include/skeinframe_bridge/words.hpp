@@ -10,6 +10,24 @@
 
 namespace skeinframe {
 
+/// The memory orders of every word operation: stores publish with release and loads read with
+/// acquire, so a reader that sees one word of a writer also sees every word that writer stored
+/// before it (the frame protocol relies on it). Writers that touch words directly use them too.
+namespace word_order {
+inline constexpr auto LOAD = std::memory_order_acquire;
+inline constexpr auto STORE = std::memory_order_release;
+inline constexpr auto RMW = std::memory_order_acq_rel;
+}  // namespace word_order
+
+/// Keeps the unsigned maximum of the word and `value` (no write when the word is already as
+/// large); answers the previous value.
+inline std::uint32_t raise_word(std::atomic<std::uint32_t>& word, std::uint32_t value) noexcept {
+    std::uint32_t seen = word.load(word_order::LOAD);
+    while (seen < value && !word.compare_exchange_weak(seen, value, word_order::RMW, word_order::LOAD)) {
+    }
+    return seen;
+}
+
 /// The answer of `compare_exchange`: the word's previous value and whether it was replaced.
 struct Exchanged {
     std::uint32_t previous;

@@ -127,11 +127,8 @@ struct ParamSpec {
     /// NaN stays NaN. Audio-thread safe: no allocation, no lock; inline, as every host event
     /// takes it.
     float clamp(float value) const noexcept {
-        if (!(min <= max)) [[unlikely]]
-            num::range_fault(min, max);
-        float v = value < min ? min : value > max ? max : value;
-        if (kind.is_discrete()) v = num::round_half_away(v);
-        return v;
+        const float v = num::clamp_checked(value, min, max);
+        return kind.is_discrete() ? num::round_half_away(v) : v;
     }
     /// The control position 0..1 of a value.
     float normalize(float value) const noexcept;
