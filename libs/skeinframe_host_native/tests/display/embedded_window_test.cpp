@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,13 +53,10 @@ std::vector<std::uint32_t> frame_words(const raster::Pixmap& frame) {
     return words;
 }
 
+// The window's size as the server has it.
 std::pair<std::uint32_t, std::uint32_t> geometry(const TestDisplay& display, xcb_window_t window) {
-    xcb_get_geometry_reply_t* g =
-        xcb_get_geometry_reply(display.connection(), xcb_get_geometry(display.connection(), window), nullptr);
-    if (!g) return {0, 0};
-    const std::pair<std::uint32_t, std::uint32_t> size{g->width, g->height};
-    std::free(g);
-    return size;
+    const xcb_get_geometry_reply_t g = display.geometry(window);
+    return {g.width, g.height};
 }
 
 // A panel that wants keyboard text and keeps the keys it gets.
