@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor_fixture.hpp"
+#include "frame_words.hpp"
 #include "platform_dialogs_testing/fake_zenity.hpp"
 #include "platform_dialogs_testing/session_bus.hpp"
 #include "platform_window/window.hpp"
@@ -43,14 +44,6 @@ bool tick_until(EmbeddedWindow& w, const std::function<bool()>& done) {
         if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-}
-
-// The frame's colours, as the frame buffer's words.
-std::vector<std::uint32_t> frame_words(const raster::Pixmap& frame) {
-    std::vector<std::uint32_t> words;
-    for (std::uint32_t y = 0; y < frame.height(); ++y)
-        for (const std::uint32_t w : frame.row(y)) words.push_back(w & 0x00FFFFFF);
-    return words;
 }
 
 // The window's size as the server has it.
