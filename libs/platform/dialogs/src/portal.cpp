@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform_dialogs/file_uri.hpp"
+#include "skeinframe_base/file_uri.hpp"
 
 namespace skeinframe::dialogs::detail {
 

@@ -75,17 +75,17 @@ public:
         xcb_flush(connection_.get());
     }
 
-    Result<void> allocate(std::uint32_t width, std::uint32_t height) {
+    // Shared memory while it works, else our own memory; the contents start unknown.
+    void allocate(std::uint32_t width, std::uint32_t height) {
         const std::size_t words = std::size_t{width} * height;
         free_shared_memory();
         heap_.clear();
         width_ = width;
         height_ = height;
         age_ = 0;
-        if (shm_available_ && allocate_shared_memory(words)) return ok();
+        if (shm_available_ && allocate_shared_memory(words)) return;
         shm_available_ = false;
         heap_.assign(words, 0);
-        return ok();
     }
 
     Result<BufferView> buffer() override {
@@ -112,8 +112,8 @@ public:
         if (width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE) {
             return fail("a frame buffer side must be 1 to 32767 pixels");
         }
-        if (width == width_ && height == height_) return ok();
-        return allocate(width, height);
+        if (width != width_ || height != height_) allocate(width, height);
+        return ok();
     }
 
     std::uint32_t width() const override { return width_; }
@@ -256,11 +256,7 @@ Result<std::unique_ptr<FrameBuffer>> open_frame_buffer(std::shared_ptr<xcb_conne
         }
     }
     auto buffer = std::make_unique<XFrameBuffer>(std::move(connection), window, shm);
-    if (auto sized = buffer->allocate(std::max<std::uint32_t>(geometry->width, 1),
-                                      std::max<std::uint32_t>(geometry->height, 1));
-        !sized) {
-        return fail(std::move(sized).error());
-    }
+    buffer->allocate(std::max<std::uint32_t>(geometry->width, 1), std::max<std::uint32_t>(geometry->height, 1));
     return std::unique_ptr<FrameBuffer>(std::move(buffer));
 }
 

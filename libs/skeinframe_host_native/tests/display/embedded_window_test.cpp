@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "editor_fixture.hpp"
+#include "frame_words.hpp"
 #include "platform_dialogs_testing/fake_zenity.hpp"
 #include "platform_dialogs_testing/session_bus.hpp"
 #include "platform_window/window.hpp"
@@ -46,21 +46,10 @@ bool tick_until(EmbeddedWindow& w, const std::function<bool()>& done) {
     }
 }
 
-// The frame's colours, as the frame buffer's words.
-std::vector<std::uint32_t> frame_words(const raster::Pixmap& frame) {
-    std::vector<std::uint32_t> words;
-    for (std::uint32_t y = 0; y < frame.height(); ++y)
-        for (const std::uint32_t w : frame.row(y)) words.push_back(w & 0x00FFFFFF);
-    return words;
-}
-
+// The window's size as the server has it.
 std::pair<std::uint32_t, std::uint32_t> geometry(const TestDisplay& display, xcb_window_t window) {
-    xcb_get_geometry_reply_t* g =
-        xcb_get_geometry_reply(display.connection(), xcb_get_geometry(display.connection(), window), nullptr);
-    if (!g) return {0, 0};
-    const std::pair<std::uint32_t, std::uint32_t> size{g->width, g->height};
-    std::free(g);
-    return size;
+    const xcb_get_geometry_reply_t g = display.geometry(window);
+    return {g.width, g.height};
 }
 
 // A panel that wants keyboard text and keeps the keys it gets.

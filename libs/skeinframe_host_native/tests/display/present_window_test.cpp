@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame_words.hpp"
 #include "platform_window/window.hpp"
 #include "platform_window_testing/test_display.hpp"
 #include "skeinframe_host_native/present_soft.hpp"
@@ -78,14 +79,6 @@ raster::Pixmap panel(float turn) {
     return std::move(*p);
 }
 
-std::vector<std::uint32_t> words_of(const raster::Pixmap& p) {
-    std::vector<std::uint32_t> words;
-    for (std::uint32_t y = 0; y < p.height(); ++y) {
-        for (const std::uint32_t w : p.row(y)) words.push_back(w & 0x00FFFFFF);
-    }
-    return words;
-}
-
 void save_png(const std::vector<std::uint32_t>& words, const std::string& name) {
     auto p = raster::Pixmap::make(W, H);
     for (std::uint32_t y = 0; y < H; ++y) {
@@ -141,7 +134,7 @@ TEST_P(PresentWindow, AnExposeLeadsToAPresentedFrameThatTheWindowShows) {
     EXPECT_TRUE(screen->results.front());
     window::testkit::sync(screen->context->connection().get());
     const auto shown = display->pixels(screen->context->window_id(), 0, 0, W, H);
-    EXPECT_EQ(shown, words_of(*screen->frame));
+    EXPECT_EQ(shown, frame_words(*screen->frame));
     save_png(shown, GetParam() ? "present_window_shm.png" : "present_window_put_image.png");
 }
 
@@ -159,8 +152,8 @@ TEST_P(PresentWindow, PresentingTheDamagedRectanglesShowsWhatTheWholeFrameWould)
     const auto whole = redraw_and_read();
     EXPECT_TRUE(screen->results.back());
     EXPECT_EQ(partial, whole);
-    EXPECT_EQ(whole, words_of(*screen->frame));
-    EXPECT_NE(whole, words_of(panel(0)));
+    EXPECT_EQ(whole, frame_words(*screen->frame));
+    EXPECT_NE(whole, frame_words(panel(0)));
     save_png(partial, GetParam() ? "present_window_damaged_shm.png" : "present_window_damaged_put_image.png");
 }
 

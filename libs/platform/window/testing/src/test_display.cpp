@@ -11,21 +11,9 @@
 #include <xcb/res.h>
 #include <xcb/xtest.h>
 
+#include "../../src/x_reply.hpp"
+
 namespace skeinframe::window::testkit {
-
-namespace {
-
-template <class T>
-struct Freed {
-    T* p;
-    explicit Freed(T* p) : p(p) {}
-    Freed(const Freed&) = delete;
-    ~Freed() { std::free(p); }
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
-}  // namespace
 
 std::unique_ptr<TestDisplay> TestDisplay::connect() {
     const char* display = std::getenv("DISPLAY");
@@ -49,7 +37,7 @@ TestDisplay::~TestDisplay() {
 }
 
 xcb_atom_t TestDisplay::atom(std::string_view name) const {
-    const Freed<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+    const XReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
     return reply ? reply->atom : XCB_NONE;
 }
@@ -67,38 +55,44 @@ xcb_window_t TestDisplay::make_parent(std::uint16_t width, std::uint16_t height)
 }
 
 std::vector<xcb_window_t> TestDisplay::children(xcb_window_t window) const {
-    const Freed<xcb_query_tree_reply_t> tree(
+    const XReply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
     if (!tree) return {};
-    const xcb_window_t* kids = xcb_query_tree_children(tree.p);
-    return {kids, kids + xcb_query_tree_children_length(tree.p)};
+    const xcb_window_t* kids = xcb_query_tree_children(tree.get());
+    return {kids, kids + xcb_query_tree_children_length(tree.get())};
+}
+
+xcb_get_geometry_reply_t TestDisplay::geometry(xcb_window_t window) const {
+    const XReply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    return reply ? *reply : xcb_get_geometry_reply_t{};
 }
 
 std::vector<std::uint32_t> TestDisplay::pixels(xcb_window_t window, std::int16_t x, std::int16_t y, std::uint16_t w,
                                                std::uint16_t h) const {
-    const Freed<xcb_get_image_reply_t> image(xcb_get_image_reply(
+    const XReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
         connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, w, h, 0x00FFFFFF),
         nullptr));
     if (!image) return {};
     std::vector<std::uint32_t> words(std::size_t{w} * h);
-    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.p));
+    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
     if (length < words.size() * 4) return {};
-    std::memcpy(words.data(), xcb_get_image_data(image.p), words.size() * 4);
+    std::memcpy(words.data(), xcb_get_image_data(image.get()), words.size() * 4);
     for (std::uint32_t& word : words) word &= 0x00FFFFFF;
     return words;
 }
 
 std::optional<TestDisplay::Usage> TestDisplay::usage() const {
-    const Freed<xcb_res_query_clients_reply_t> clients(
+    const XReply<xcb_res_query_clients_reply_t> clients(
         xcb_res_query_clients_reply(connection_, xcb_res_query_clients(connection_), nullptr));
     if (!clients) return std::nullopt;
     Usage usage;
-    for (auto it = xcb_res_query_clients_clients_iterator(clients.p); it.rem; xcb_res_client_next(&it)) {
+    for (auto it = xcb_res_query_clients_clients_iterator(clients.get()); it.rem; xcb_res_client_next(&it)) {
         ++usage.clients;
-        const Freed<xcb_res_query_client_resources_reply_t> held(xcb_res_query_client_resources_reply(
+        const XReply<xcb_res_query_client_resources_reply_t> held(xcb_res_query_client_resources_reply(
             connection_, xcb_res_query_client_resources(connection_, it.data->resource_base), nullptr));
         if (!held) continue;
-        for (auto r = xcb_res_query_client_resources_types_iterator(held.p); r.rem; xcb_res_type_next(&r)) {
+        for (auto r = xcb_res_query_client_resources_types_iterator(held.get()); r.rem; xcb_res_type_next(&r)) {
             usage.resources += r.data->count;
         }
     }
@@ -106,7 +100,8 @@ std::optional<TestDisplay::Usage> TestDisplay::usage() const {
 }
 
 void sync(xcb_connection_t* connection) {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const XReply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 void TestDisplay::fake(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y) const {
@@ -124,10 +119,10 @@ void TestDisplay::key(std::uint32_t keysym, bool press) const {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     const std::uint8_t first = setup->min_keycode;
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - first + 1);
-    const Freed<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+    const XReply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
         connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr));
     ASSERT_TRUE(map);
-    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.p);
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
     const int per = map->keysyms_per_keycode;
     for (int k = 0; k < count; ++k) {
         if (syms[k * per] == keysym) {
@@ -145,12 +140,12 @@ void TestDisplay::focus(xcb_window_t window) const {
 
 void TestDisplay::set_resources(std::string_view text) {
     if (!saved_resources_) {
-        const Freed<xcb_get_property_reply_t> old(xcb_get_property_reply(
+        const XReply<xcb_get_property_reply_t> old(xcb_get_property_reply(
             connection_,
             xcb_get_property(connection_, 0, screen_->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 18),
             nullptr));
-        saved_resources_ = old ? std::string(static_cast<const char*>(xcb_get_property_value(old.p)),
-                                             static_cast<std::size_t>(xcb_get_property_value_length(old.p)))
+        saved_resources_ = old ? std::string(static_cast<const char*>(xcb_get_property_value(old.get())),
+                                             static_cast<std::size_t>(xcb_get_property_value_length(old.get())))
                                : std::string();
     }
     if (text.empty()) {
@@ -207,6 +202,7 @@ void DragSource::drop(xcb_window_t target) {
 void DragSource::process() {
     xcb_connection_t* c = display_.connection();
     while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        const XReply<xcb_generic_event_t> owned(event);
         const std::uint8_t type = event->response_type & 0x7F;
         if (type == XCB_CLIENT_MESSAGE) {
             const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event);
@@ -232,7 +228,6 @@ void DragSource::process() {
             xcb_send_event(c, 0, r->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&answer));
             display_.sync();
         }
-        std::free(event);
     }
 }
 

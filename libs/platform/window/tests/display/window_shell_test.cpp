@@ -36,12 +36,7 @@ protected:
 
     xcb_window_t child(const std::shared_ptr<Record>& record) const { return record->context->window_id(); }
 
-    xcb_get_geometry_reply_t geometry(xcb_window_t w) const {
-        auto* reply = xcb_get_geometry_reply(display->connection(), xcb_get_geometry(display->connection(), w), nullptr);
-        xcb_get_geometry_reply_t copy = reply ? *reply : xcb_get_geometry_reply_t{};
-        std::free(reply);
-        return copy;
-    }
+    xcb_get_geometry_reply_t geometry(xcb_window_t w) const { return display->geometry(w); }
 
     std::uint8_t map_state(xcb_window_t w) const {
         auto* reply = xcb_get_window_attributes_reply(display->connection(),

@@ -37,6 +37,8 @@ public:
     /// A mapped top-level window at (0, 0) that no window manager moves; it goes with the display.
     xcb_window_t make_parent(std::uint16_t width, std::uint16_t height);
     std::vector<xcb_window_t> children(xcb_window_t window) const;
+    /// The window's geometry as the server has it now; all zero once the window is gone.
+    xcb_get_geometry_reply_t geometry(xcb_window_t window) const;
     /// The rectangle's pixels as 0x00RRGGBB words, rows top to bottom.
     std::vector<std::uint32_t> pixels(xcb_window_t window, std::int16_t x, std::int16_t y, std::uint16_t w,
                                       std::uint16_t h) const;

@@ -1,10 +1,12 @@
-#include "platform_dialogs/file_uri.hpp"
+#include "skeinframe_base/file_uri.hpp"
 
 #include <string>
 
-namespace skeinframe::dialogs {
+namespace skeinframe {
 
 namespace {
+
+constexpr std::string_view SCHEME = "file://";
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -13,21 +15,29 @@ int hex_digit(char c) {
     return -1;
 }
 
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri) {
-    constexpr std::string_view scheme = "file://";
-    if (uri.size() < scheme.size()) return std::nullopt;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        // The scheme is compared without letter case, as URI schemes are.
-        const char c = uri[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i]) return std::nullopt;
+std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri, std::string_view local_host) {
+    if (uri.size() < SCHEME.size() || !equal_ignoring_case(uri.substr(0, SCHEME.size()), SCHEME)) {
+        return std::nullopt;
     }
-    uri.remove_prefix(scheme.size());
+    uri.remove_prefix(SCHEME.size());
     const std::size_t slash = uri.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
     const std::string_view host = uri.substr(0, slash);
-    if (!host.empty() && host != "localhost") return std::nullopt;
+    if (!host.empty() && !equal_ignoring_case(host, "localhost") &&
+        (local_host.empty() || !equal_ignoring_case(host, local_host))) {
+        return std::nullopt;
+    }
     uri.remove_prefix(slash);
 
     std::string bytes;
@@ -48,4 +58,4 @@ std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri) {
     return std::filesystem::path(std::move(bytes));
 }
 
-}  // namespace skeinframe::dialogs
+}  // namespace skeinframe
