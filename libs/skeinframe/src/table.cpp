@@ -118,14 +118,11 @@ Rect Table::body() const { return {rect_.x + 1.0f, rect_.y + HEADER + 1.0f, rect
 
 Rect Table::close_box() const { return {rect_.x + rect_.w - 21.0f, rect_.y + 1.0f, 20.0f, 20.0f}; }
 
-bool Table::in_close_box(Point p) const {
-    const Rect b = close_box();
-    return closable && p.x >= b.x && p.x < b.x + b.w && p.y >= b.y && p.y < b.y + b.h;
-}
+bool Table::in_close_box(Point p) const { return closable && close_box().contains(p); }
 
 std::optional<Table::Hit> Table::hit(Point p) const {
     const Rect b = body();
-    if (!(p.x >= b.x && p.x < b.x + b.w && p.y >= b.y && p.y < b.y + b.h)) return std::nullopt;
+    if (!b.contains(p)) return std::nullopt;
     const float r = std::floor((p.y - b.y + scroll) / ROW);
     if (!(r >= 0.0f) || r >= static_cast<float>(rows.size())) return std::nullopt;
     float left = rect_.x + 1.0f;
