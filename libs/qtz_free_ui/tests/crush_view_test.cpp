@@ -140,7 +140,7 @@ TEST(CrushViewUpdate, RepaintsOnlyWhenOneOfItsSevenValuesChangesBitwise) {
 TEST(CrushViewUpdateDeath, APositionOutsideTheTableStops) {
     EditorState state = editor();
     CrushView view({GAIN, AUTO, GAMMA, BITS, SMOOTHING, MODE, ParamIndex{12}});
-    EXPECT_DEATH(view.update(state), "");
+    EXPECT_DEATH(view.update(state), "parameter index 12 is beyond the table of 8 parameters");
 }
 
 // ---- what it draws ----

@@ -37,9 +37,6 @@ constexpr std::array<Cursor, 13> KIND_CURSORS = {
     Cursor::PointingHand,
 };
 
-// Half-open: the left and top edges are inside, the right and bottom ones are not.
-bool inside(const Rect& r, Point p) { return r.x <= p.x && p.x < r.x + r.w && r.y <= p.y && p.y < r.y + r.h; }
-
 const Control& control_at(const Layout& layout, ControlId id) {
     if (id >= layout.controls.size()) {
         fatal("control " + std::to_string(id) + " is beyond the layout's " + std::to_string(layout.controls.size()) +
@@ -179,11 +176,11 @@ void EditorView::handle(EditorState& state, const RawEvent& event) {
             [&](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, raw::Down>) {
-                    return inside(before, e.position) ? Route::Panel : Route::Close;
+                    return before.contains(e.position) ? Route::Panel : Route::Close;
                 } else if constexpr (std::is_same_v<E, raw::Up> || std::is_same_v<E, raw::Move>) {
                     return Route::Panel;
                 } else if constexpr (std::is_same_v<E, raw::Wheel>) {
-                    return inside(before, e.position) ? Route::Panel : Route::Drop;
+                    return before.contains(e.position) ? Route::Panel : Route::Drop;
                 } else if constexpr (std::is_same_v<E, raw::Key>) {
                     return e.pressed && e.key == Key::Escape ? Route::Close : Route::Panel;
                 } else {
@@ -410,7 +407,7 @@ Cursor EditorView::cursor(const EditorState& state) const {
     if (!panels_.empty()) {
         const Ref<Panel> top = panels_.back().borrow();
         const std::optional<Point> pointer = state.pointer();
-        if (pointer && inside(top->rect(), *pointer)) return top->cursor(pointer->x, pointer->y);
+        if (pointer && top->rect().contains(*pointer)) return top->cursor(pointer->x, pointer->y);
         return Cursor::Arrow;
     }
     const std::optional<ControlId> control = std::visit(

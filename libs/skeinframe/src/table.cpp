@@ -116,16 +116,15 @@ float Table::max_scroll() const { return num::max_nan(0.0f, content_height() - (
 
 Rect Table::body() const { return {rect_.x + 1.0f, rect_.y + HEADER + 1.0f, rect_.w - 2.0f, rect_.h - HEADER - 2.0f}; }
 
+float Table::row_top(std::size_t row) const { return body().y + ROW * static_cast<float>(row) - scroll; }
+
 Rect Table::close_box() const { return {rect_.x + rect_.w - 21.0f, rect_.y + 1.0f, 20.0f, 20.0f}; }
 
-bool Table::in_close_box(Point p) const {
-    const Rect b = close_box();
-    return closable && p.x >= b.x && p.x < b.x + b.w && p.y >= b.y && p.y < b.y + b.h;
-}
+bool Table::in_close_box(Point p) const { return closable && close_box().contains(p); }
 
 std::optional<Table::Hit> Table::hit(Point p) const {
     const Rect b = body();
-    if (!(p.x >= b.x && p.x < b.x + b.w && p.y >= b.y && p.y < b.y + b.h)) return std::nullopt;
+    if (!b.contains(p)) return std::nullopt;
     const float r = std::floor((p.y - b.y + scroll) / ROW);
     if (!(r >= 0.0f) || r >= static_cast<float>(rows.size())) return std::nullopt;
     float left = rect_.x + 1.0f;
@@ -150,7 +149,7 @@ std::optional<Rect> Table::visible_cell(std::size_t row, std::size_t column) con
     for (std::size_t c = 0; c < column && c < columns_.size(); ++c) left += columns_[c].width;
     if (column >= columns_.size()) return std::nullopt;
     const Rect b = body();
-    const float top = b.y + ROW * static_cast<float>(row) - scroll;
+    const float top = row_top(row);
     const float x0 = num::max_nan(left, b.x), x1 = num::min_nan(left + columns_[column].width, b.x + b.w);
     const float y0 = num::max_nan(top, b.y), y1 = num::min_nan(top + ROW, b.y + b.h);
     if (!(x1 > x0) || !(y1 > y0)) return std::nullopt;
@@ -226,7 +225,7 @@ void Table::draw(raster::Pixmap& pixmap, const raster::Transform& transform) con
 
     const Rect b = body();
     for (std::size_t r = num::saturate<std::size_t>(std::floor(scroll / ROW)); r < rows.size(); ++r) {
-        if (b.y + ROW * static_cast<float>(r) - scroll >= b.y + b.h) break;
+        if (row_top(r) >= b.y + b.h) break;
         draw_row(pixmap, transform, r);
     }
 
@@ -252,7 +251,7 @@ void Table::draw_row(raster::Pixmap& pixmap, const raster::Transform& transform,
     const bool noted = r < row_note_.size() && row_note_[r].has_value();
     const bool dimmed = r < row_dimmed_.size() && row_dimmed_[r];
     const ThemeColour colour = noted ? theme.accent : dimmed ? theme.dim_text : theme.text;
-    const float top = b.y + ROW * static_cast<float>(r) - scroll;
+    const float top = row_top(r);
     const float band_top = num::max_nan(top, b.y), band_bottom = num::min_nan(top + ROW, b.y + b.h);
     const float cy = top + ROW / 2.0f;
 
@@ -379,7 +378,7 @@ Reply Table::press(const Hit& h, Modifiers modifiers, Point p, EditorState& stat
         GlyphPainter painter;
         if (const auto* choice = std::get_if<cell::Choice>(&cell)) setter = choice->setter;
         if (const auto* glyph = std::get_if<cell::GlyphChoice>(&cell)) painter = glyph->painter;
-        const Rect box{h.left, body().y + ROW * static_cast<float>(h.row) - scroll, columns_[h.column].width, ROW};
+        const Rect box{h.left, row_top(h.row), columns_[h.column].width, ROW};
         return Reply::open(std::make_unique<List>(menu(param, box, state.layout().size, std::move(setter),
                                                        std::move(painter), std::move(flags))));
     }
@@ -469,7 +468,7 @@ Redraw Table::update(EditorState& state) {
     const Rect b = body();
     std::vector<Rect> rects;
     for (const std::size_t r : changed) {
-        const float top = b.y + ROW * static_cast<float>(r) - scroll;
+        const float top = row_top(r);
         const float t0 = num::max_nan(top, b.y), t1 = num::min_nan(top + ROW, b.y + b.h);
         if (t1 > t0) rects.push_back({b.x, t0, b.w, t1 - t0});
     }

@@ -2,8 +2,8 @@
 
 #include "platform_raster/paint.hpp"
 #include "platform_raster/path.hpp"
+#include "rounded_box.hpp"
 #include "skeinframe_base/numeric.hpp"
-#include "skeinframe_core/rounded_rect.hpp"
 
 namespace skeinframe::theme {
 
@@ -27,11 +27,7 @@ Restore::~Restore() { slot() = previous_; }
 
 void draw_close(raster::Pixmap& pixmap, const Rect& rect, bool hot, const raster::Transform& transform) {
     const Theme& t = active();
-    if (hot) {
-        if (const auto backdrop = rounded_rect(rect, 3.0f)) {
-            pixmap.fill_path(*backdrop, raster::Paint::colour(t.hover.colour()), raster::FillRule::Winding, transform);
-        }
-    }
+    if (hot) rounded_box::fill(pixmap, rect, t.hover, transform);
     const float cx = rect.x + rect.w / 2.0f, cy = rect.y + rect.h / 2.0f;
     const float d = num::max_nan(num::min_nan(rect.w, rect.h) * 0.2f, 2.5f);
     raster::PathBuilder cross;

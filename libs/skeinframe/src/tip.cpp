@@ -2,16 +2,14 @@
 
 #include <utility>
 
-#include "platform_raster/paint.hpp"
+#include "rounded_box.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe_base/numeric.hpp"
-#include "skeinframe_core/rounded_rect.hpp"
 
 namespace skeinframe {
 
 namespace {
 
-constexpr float RADIUS = 3.0f;
 constexpr float PAD_X = 6.0f;    // text to box, left and right
 constexpr float PAD_Y = 3.0f;    // line to box, top and bottom
 constexpr float GAP = 4.0f;      // control to box
@@ -39,13 +37,9 @@ Tip::Tip(std::string text, const Rect& anchor, Size bounds, float scale, Letteri
 void Tip::draw(raster::Pixmap& pixmap, const raster::Transform& transform) {
     const Theme& theme = theme::active();
     const float s = transform.sx;
-    const float inset = 0.5f / s;
-    const Rect box{rect_.x + inset, rect_.y + inset, rect_.w - 2.0f * inset, rect_.h - 2.0f * inset};
-    if (const auto shape = rounded_rect(box, RADIUS)) {
-        pixmap.fill_path(*shape, raster::Paint::colour(theme.background.colour()), raster::FillRule::Winding, transform);
-        const raster::Stroke outline{.width = 1.0f / s, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter};
-        pixmap.stroke_path(*shape, raster::Paint::colour(theme.outline.colour()), outline, transform);
-    }
+    const Rect box = rounded_box::inset(rect_, 0.5f / s);
+    rounded_box::fill(pixmap, box, theme.background, transform);
+    rounded_box::stroke(pixmap, box, theme.outline, 1.0f / s, transform);
     const TextStyle style{*lettering_.face, theme.text.colour(), TEXT_SIZE};
     lettering_.text.borrow_mut()->draw(pixmap, text_, style, transform, pen_.x, pen_.y);
 }

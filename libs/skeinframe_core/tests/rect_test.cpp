@@ -67,6 +67,21 @@ TEST(Rect, ToPhysicalSaturatesWithoutOverflow) {
     for (const auto& c : cases) EXPECT_EQ(c.r.to_physical(c.scale), c.want) << c.what;
 }
 
+TEST(Rect, HoldsItsLeftAndTopEdgesButNotItsRightAndBottomOnes) {
+    constexpr Rect r{10, 20, 30, 40};
+    struct Case {
+        Point p;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{10, 20}, true},   {{39.99f, 59.99f}, true}, {{40, 30}, false}, {{20, 60}, false},
+        {{9.99f, 30}, false}, {{20, 19.99f}, false},  {{NaN, 30}, false}, {{20, NaN}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << ", " << c.p.y;
+    EXPECT_FALSE((Rect{10, 20, 0, 40}.contains({10, 30}))) << "an empty rectangle holds nothing";
+    EXPECT_FALSE((Rect{NaN, 20, 30, 40}.contains({10, 30})));
+}
+
 TEST(IRect, IntersectionNeedsASharedArea) {
     struct Case {
         const char* what;

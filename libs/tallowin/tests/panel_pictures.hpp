@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "../../skeinframe_core/tests/widget_test_support.hpp"
 #include "platform_raster/pixmap.hpp"
 
 namespace tallowin::panel_test {
@@ -33,9 +33,7 @@ inline bool same_pixels(const skeinframe::raster::Pixmap& a, const skeinframe::r
 
 /// Writes the picture; one of `least` bytes or fewer is suspect (a blank frame).
 inline void write_png(const skeinframe::raster::Pixmap& p, const std::string& name, std::uintmax_t least = 10000) {
-    const char* d = std::getenv("SKEINFRAME_TEST_OUT");
-    const std::filesystem::path dir = d && *d ? d : "/tmp";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = skeinframe::widget_test::out_dir();
     const auto png = p.encode_png();
     ASSERT_TRUE(png.has_value());
     std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));

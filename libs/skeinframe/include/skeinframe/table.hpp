@@ -166,6 +166,8 @@ private:
     float content_height() const { return ROW * static_cast<float>(rows.size()); }
     float max_scroll() const;
     Rect body() const;
+    // Row `row`'s top edge after scrolling, logical.
+    float row_top(std::size_t row) const;
     Rect close_box() const;
     bool in_close_box(Point p) const;
     std::optional<Hit> hit(Point p) const;

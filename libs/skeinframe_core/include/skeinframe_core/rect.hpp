@@ -9,6 +9,7 @@
 namespace skeinframe {
 
 struct IRect;
+struct Point;
 
 /// A logical rectangle in panel units, y growing downwards.
 struct Rect {
@@ -20,6 +21,8 @@ struct Rect {
     /// The physical pixels the rectangle touches at a display scale: the top left floored, the
     /// bottom right ceiled, each saturated to 32 bits (NaN gives 0); never a negative size.
     IRect to_physical(float scale) const;
+    /// Half-open: the left and top edges are inside, the right and bottom ones are not.
+    constexpr bool contains(Point p) const;
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -52,6 +55,8 @@ struct Point {
     float distance(Point other) const;
     friend constexpr bool operator==(const Point&, const Point&) = default;
 };
+
+constexpr bool Rect::contains(Point p) const { return x <= p.x && p.x < x + w && y <= p.y && p.y < y + h; }
 
 /// A logical vector.
 struct Vec2 {
