@@ -1,7 +1,6 @@
 #include "skeinframe/save_as.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <sstream>
 #include <type_traits>
@@ -16,16 +15,6 @@
 #include "skeinframe/theme.hpp"
 
 namespace skeinframe::dialog {
-
-namespace {
-
-// Whole menu rows that fit in a height, at least one.
-std::size_t rows_in(float room) {
-    const float rows = std::floor((room - 6.0f) / List::ROW);
-    return rows >= 1.0f ? static_cast<std::size_t>(rows) : 1;
-}
-
-}  // namespace
 
 SaveAs::SaveAs(const Rect& rect, TextField name, std::optional<std::string> folder, std::vector<std::string> folders,
                float panel_w, float panel_h, SaveAction save)
@@ -72,8 +61,8 @@ List SaveAs::folder_menu() const {
     const Rect& r = rect_;
     const std::size_t wanted = std::min(rows.size(), MENU_ROWS);
     const float below_top = r.y + 59.0f, above_bottom = r.y + 37.0f;
-    const std::size_t fit_below = std::min(wanted, rows_in(panel_h_ - 2.0f - below_top));
-    const std::size_t fit_above = std::min(wanted, rows_in(above_bottom - 2.0f));
+    const std::size_t fit_below = std::min(wanted, List::rows_in(panel_h_ - 2.0f - below_top));
+    const std::size_t fit_above = std::min(wanted, List::rows_in(above_bottom - 2.0f));
     const bool below = fit_below == wanted || (fit_above != wanted && fit_below >= fit_above);
     const std::size_t shown = below ? fit_below : fit_above;
     const float height = List::ROW * static_cast<float>(shown) + 6.0f;
