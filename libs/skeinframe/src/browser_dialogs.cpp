@@ -161,7 +161,10 @@ List move_menu(Size bounds, const SharedCell& shared, Point anchor, PresetPath p
     std::erase(targets, path.folder);
     std::vector<std::string> rows;
     for (const auto& t : targets) rows.push_back(t ? *t : std::string(ROOT_FOLDER_LABEL));
-    const float height = ROW * static_cast<float>(std::max<std::size_t>(targets.size(), 1)) + 6;
+    // No taller than the editor holds: with many folders the rows past that scroll instead of
+    // lying beyond the editor's edge, out of reach.
+    const std::size_t shown = std::min(std::max<std::size_t>(targets.size(), 1), List::rows_in(bounds.h - 4));
+    const float height = ROW * static_cast<float>(shown) + 6;
     return List::make(menu_at(anchor, height, bounds), std::move(rows),
                       [shared, targets, path, place](std::size_t item, EditorState& state) {
                           const std::optional<std::string>& target = targets.at(item);
