@@ -7,8 +7,6 @@
 #include <utility>
 #include <variant>
 
-#include "platform_raster/paint.hpp"
-#include "platform_raster/path.hpp"
 #include "rounded_box.hpp"
 #include "skeinframe/dialog.hpp"
 #include "skeinframe/preset_names.hpp"
@@ -93,15 +91,7 @@ void SaveAs::draw(raster::Pixmap& pixmap, const raster::Transform& transform) co
     outline_in(pixmap, sel, theme.outline, transform, 1.0f / s);
     const std::optional<std::string> chosen = *folder_.borrow();
     label(face, text, pixmap, chosen ? std::string_view(*chosen) : ROOT_FOLDER_LABEL, r.x + 68.0f, sel, theme.text, transform);
-    const float cx = r.x + r.w - 20.0f, cy = r.y + 48.0f;
-    raster::PathBuilder chevron;
-    chevron.move_to(cx - 3.0f, cy - 1.5f);
-    chevron.line_to(cx, cy + 1.5f);
-    chevron.line_to(cx + 3.0f, cy - 1.5f);
-    if (const auto path = std::move(chevron).finish()) {
-        const raster::Stroke line{.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
-        pixmap.stroke_path(*path, raster::Paint::colour(theme.dim_text.colour()), line, transform);
-    }
+    chevron(pixmap, theme.dim_text, transform, r.x + r.w - 20.0f, r.y + 48.0f, 3.0f);
 
     if (error_) label(face, text, pixmap, *error_, r.x + 10.0f, error_box(s), theme.text, transform);
     button(face, text, pixmap, "Cancel", button_box(r, 0), hot_ == 0u, false, transform);
