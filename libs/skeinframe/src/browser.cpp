@@ -37,6 +37,15 @@ Place initial_place(const Seen& current, const browser::Shared& shared) {
     return Place::user(std::nullopt);
 }
 
+// A column's action: it leaves the activated row in the cell, and the browser acts on it once the
+// list's input has returned.
+ListAction click_into(const skeinframe::Shared<std::optional<std::size_t>>& cell) {
+    return [cell](std::size_t row, EditorState&) {
+        *cell.borrow_mut() = row;
+        return Reply::handled();
+    };
+}
+
 }  // namespace
 
 Seen seen(const EditorState& state) {
@@ -87,28 +96,16 @@ void PresetBrowser::clear_search() {
 
 void PresetBrowser::rebuild_places() {
     rows_ = shared_.borrow()->place_rows();
-    std::vector<std::string> labels;
     std::vector<bool> dimmed;
-    for (const PlaceRow& r : rows_) {
-        labels.push_back(place_label(r));
-        dimmed.push_back(r.kind == PlaceRow::Kind::Header);
-    }
-    ClickCell cell = place_click_;
-    List list = List::make(places_rect(), std::move(labels), [cell](std::size_t row, EditorState&) {
-                    *cell.borrow_mut() = row;
-                    return Reply::handled();
-                }).with_dimmed(std::move(dimmed));
+    for (const PlaceRow& r : rows_) dimmed.push_back(r.kind == PlaceRow::Kind::Header);
+    List list = List::make(places_rect(), place_labels(), click_into(place_click_)).with_dimmed(std::move(dimmed));
     if (const auto row = first_row(rows_, place_)) list = std::move(list).with_selected(*row);
     place_list_ = std::move(list);
 }
 
 void PresetBrowser::rebuild_presets(const EditorState& state) {
     entries_ = filter_entries(shared_.borrow()->all(), place_, query_);
-    ClickCell cell = preset_click_;
-    List list = List::make(presets_rect(), preset_labels(), [cell](std::size_t row, EditorState&) {
-        *cell.borrow_mut() = row;
-        return Reply::handled();
-    });
+    List list = List::make(presets_rect(), preset_labels(), click_into(preset_click_));
     const PresetSession& session = state.session();
     if (session.name) {
         const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {

@@ -20,13 +20,6 @@ constexpr float PRESET_MENU_HEIGHT = 60.0f;   // three rows
 constexpr float FOLDER_MENU_HEIGHT = 42.0f;   // two rows
 constexpr std::string_view LIBRARY_FILE = "User presets.presetbank";
 
-// A dialog's message for a failed store call: the field stays open for another try.
-void tell(const SharedCell& shared, std::string message) {
-    auto s = shared.borrow_mut();
-    s->notice = std::move(message);
-    s->dirty = true;
-}
-
 std::vector<std::string> named_folders(const PresetStore& store) {
     std::vector<std::string> out;
     for (const Folder& f : store.tree()) {
@@ -83,7 +76,7 @@ List PresetBrowser::export_menu() const {
                           if (library && library->second > 0) {
                               io.borrow_mut()->export_text(LIBRARY_FILE, library->first);
                           } else {
-                              tell(shared, "No user presets to export");
+                              Shared::done(shared, "No user presets to export", std::nullopt);
                           }
                           return Reply::close();
                       });
@@ -94,7 +87,7 @@ TextField folder_rename(const SharedCell& shared, const Rect& row, std::string f
                            [shared, old = folder, select](std::string text, EditorState& state) {
                                const Result<void> renamed = shared.borrow_mut()->store->rename_folder(old, text);
                                if (!renamed) {
-                                   tell(shared, renamed.error().message);
+                                   Shared::done(shared, renamed.error().message, std::nullopt);
                                    return Reply::handled();
                                }
                                const std::string now(text::trim_unicode(text));
@@ -136,7 +129,7 @@ TextField preset_rename(const SharedCell& shared, const Rect& row, PresetPath pa
                            [shared, path, place](std::string text, EditorState& state) {
                                const Result<void> renamed = shared.borrow_mut()->store->rename(path, text);
                                if (!renamed) {
-                                   tell(shared, renamed.error().message);
+                                   Shared::done(shared, renamed.error().message, std::nullopt);
                                    return Reply::handled();
                                }
                                if (is_current(state, place, path.name)) {
@@ -168,7 +161,10 @@ List move_menu(Size bounds, const SharedCell& shared, Point anchor, PresetPath p
     std::erase(targets, path.folder);
     std::vector<std::string> rows;
     for (const auto& t : targets) rows.push_back(t ? *t : std::string(ROOT_FOLDER_LABEL));
-    const float height = ROW * static_cast<float>(std::max<std::size_t>(targets.size(), 1)) + 6;
+    // No taller than the editor holds: with many folders the rows past that scroll instead of
+    // lying beyond the editor's edge, out of reach.
+    const std::size_t shown = std::min(std::max<std::size_t>(targets.size(), 1), List::rows_in(bounds.h - 4));
+    const float height = ROW * static_cast<float>(shown) + 6;
     return List::make(menu_at(anchor, height, bounds), std::move(rows),
                       [shared, targets, path, place](std::size_t item, EditorState& state) {
                           const std::optional<std::string>& target = targets.at(item);

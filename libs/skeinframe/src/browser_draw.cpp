@@ -9,7 +9,6 @@ namespace skeinframe::browser {
 
 namespace {
 
-constexpr float TEXT_SIZE = 11.0f;
 constexpr ThemeColour DROP_TARGET{0xE2, 0x26, 0x2E, 0xFF};
 constexpr float DROP_TARGET_WIDTH = 2.0f;  // logical
 
@@ -17,11 +16,7 @@ constexpr float DROP_TARGET_WIDTH = 2.0f;  // logical
 
 void PresetBrowser::draw_text(std::string_view text, float x, const Rect& box, ThemeColour colour, raster::Pixmap& pixmap,
                               const raster::Transform& transform) const {
-    const LineMetrics m = lettering_.face->line_metrics(TEXT_SIZE);
-    const float baseline = box.y + box.h / 2 + (m.ascent + m.descent) / 2;
-    const TextStyle style{*lettering_.face, colour.colour(), TEXT_SIZE};
-    const ClipRect clip{box.x, box.y, box.x + box.w, box.y + box.h};
-    lettering_.text.borrow_mut()->draw_clipped(pixmap, text, style, transform, x, baseline, clip);
+    dialog::label(*lettering_.face, lettering_.text, pixmap, text, x, box, colour, transform);
 }
 
 void PresetBrowser::draw(raster::Pixmap& pixmap, const raster::Transform& transform) const {
@@ -66,11 +61,7 @@ void PresetBrowser::draw_footer(raster::Pixmap& pixmap, const raster::Transform&
     if (status) draw_text(*status, rect_.x + 7, geometry().status(buttons.front().x), theme.text, pixmap, transform);
 
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        const Rect& b = buttons[i];
-        if (hovered_button_ == i) dialog::fill_rounded(pixmap, b, theme.hover, transform);
-        dialog::outline_in(pixmap, b, theme.outline, transform, 1.0f / transform.sx);
-        const float w = text_width(labels[i], transform.sx);
-        draw_text(labels[i], b.x + b.w / 2 - w / 2, b, theme.text, pixmap, transform);
+        dialog::button(*lettering_.face, lettering_.text, pixmap, labels[i], buttons[i], hovered_button_ == i, false, transform);
     }
 }
 

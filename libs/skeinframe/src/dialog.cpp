@@ -53,6 +53,19 @@ Rect centred_over(const Rect& anchor, float width, float height, float bound_w, 
                 height};
 }
 
+void chevron(raster::Pixmap& pixmap, ThemeColour colour, const raster::Transform& transform, float cx, float cy,
+             float half_width) {
+    const float rise = half_width / 2.0f;
+    raster::PathBuilder pb;
+    pb.move_to(cx - half_width, cy - rise);
+    pb.line_to(cx, cy + rise);
+    pb.line_to(cx + half_width, cy - rise);
+    if (const auto path = std::move(pb).finish()) {
+        const raster::Stroke line{.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
+        pixmap.stroke_path(*path, raster::Paint::colour(colour.colour()), line, transform);
+    }
+}
+
 void dots(raster::Pixmap& pixmap, ThemeColour colour, const raster::Transform& transform, float cx, float cy) {
     raster::PathBuilder discs;
     for (const float dx : {-4.0f, 0.0f, 4.0f}) discs.push_circle(cx + dx, cy, 1.2f);

@@ -1,7 +1,6 @@
 #include "skeinframe/dropdown.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,12 +89,12 @@ List menu(EditorState& state, ControlId control, ParamIndex param, float scale) 
     const float wanted = n == 0 ? 1.0f : static_cast<float>(std::min(n, MENU_ROWS));
     const float below = panel.h - MARGIN - (field.y + field.h + GAP);
     const float above = field.y - 2.0f * GAP;
-    const float fit_below = num::min_nan(wanted, num::max_nan(1.0f, std::floor((below - MENU_PAD) / MENU_ROW)));
+    const float fit_below = num::min_nan(wanted, static_cast<float>(List::rows_in(below)));
     if (above <= below || fit_below >= std::min(wanted, float(FEW_ROWS))) {
         r.y = field.y + field.h + GAP;
         r.h = MENU_ROW * fit_below + MENU_PAD;
     } else {
-        const float fit_above = num::min_nan(wanted, num::max_nan(1.0f, std::floor((above - MENU_PAD) / MENU_ROW)));
+        const float fit_above = num::min_nan(wanted, static_cast<float>(List::rows_in(above)));
         r.h = MENU_ROW * fit_above + MENU_PAD;
         r.y = field.y - GAP - r.h;
     }

@@ -49,6 +49,11 @@ List List::with_selected(std::size_t index) && {
     return std::move(*this);
 }
 
+std::size_t List::rows_in(float height) {
+    const float rows = std::floor((height - 6.0f) / ROW);
+    return rows >= 1.0f ? num::saturate<std::size_t>(rows) : 1;
+}
+
 void List::fill(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform) {
     if (!(rect.w > 0.0f && rect.h > 0.0f)) return;
     pixmap.fill_rect(rect.x, rect.y, rect.w, rect.h, raster::Paint::colour(colour.colour()), transform);

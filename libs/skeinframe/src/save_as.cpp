@@ -1,31 +1,18 @@
 #include "skeinframe/save_as.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <sstream>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
-#include "platform_raster/paint.hpp"
-#include "platform_raster/path.hpp"
 #include "rounded_box.hpp"
 #include "skeinframe/dialog.hpp"
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/theme.hpp"
 
 namespace skeinframe::dialog {
-
-namespace {
-
-// Whole menu rows that fit in a height, at least one.
-std::size_t rows_in(float room) {
-    const float rows = std::floor((room - 6.0f) / List::ROW);
-    return rows >= 1.0f ? static_cast<std::size_t>(rows) : 1;
-}
-
-}  // namespace
 
 SaveAs::SaveAs(const Rect& rect, TextField name, std::optional<std::string> folder, std::vector<std::string> folders,
                float panel_w, float panel_h, SaveAction save)
@@ -72,8 +59,8 @@ List SaveAs::folder_menu() const {
     const Rect& r = rect_;
     const std::size_t wanted = std::min(rows.size(), MENU_ROWS);
     const float below_top = r.y + 59.0f, above_bottom = r.y + 37.0f;
-    const std::size_t fit_below = std::min(wanted, rows_in(panel_h_ - 2.0f - below_top));
-    const std::size_t fit_above = std::min(wanted, rows_in(above_bottom - 2.0f));
+    const std::size_t fit_below = std::min(wanted, List::rows_in(panel_h_ - 2.0f - below_top));
+    const std::size_t fit_above = std::min(wanted, List::rows_in(above_bottom - 2.0f));
     const bool below = fit_below == wanted || (fit_above != wanted && fit_below >= fit_above);
     const std::size_t shown = below ? fit_below : fit_above;
     const float height = List::ROW * static_cast<float>(shown) + 6.0f;
@@ -104,15 +91,7 @@ void SaveAs::draw(raster::Pixmap& pixmap, const raster::Transform& transform) co
     outline_in(pixmap, sel, theme.outline, transform, 1.0f / s);
     const std::optional<std::string> chosen = *folder_.borrow();
     label(face, text, pixmap, chosen ? std::string_view(*chosen) : ROOT_FOLDER_LABEL, r.x + 68.0f, sel, theme.text, transform);
-    const float cx = r.x + r.w - 20.0f, cy = r.y + 48.0f;
-    raster::PathBuilder chevron;
-    chevron.move_to(cx - 3.0f, cy - 1.5f);
-    chevron.line_to(cx, cy + 1.5f);
-    chevron.line_to(cx + 3.0f, cy - 1.5f);
-    if (const auto path = std::move(chevron).finish()) {
-        const raster::Stroke line{.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
-        pixmap.stroke_path(*path, raster::Paint::colour(theme.dim_text.colour()), line, transform);
-    }
+    chevron(pixmap, theme.dim_text, transform, r.x + r.w - 20.0f, r.y + 48.0f, 3.0f);
 
     if (error_) label(face, text, pixmap, *error_, r.x + 10.0f, error_box(s), theme.text, transform);
     button(face, text, pixmap, "Cancel", button_box(r, 0), hot_ == 0u, false, transform);

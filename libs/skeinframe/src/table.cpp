@@ -11,6 +11,7 @@
 #include "platform_raster/paint.hpp"
 #include "platform_raster/path.hpp"
 #include "rounded_box.hpp"
+#include "skeinframe/dialog.hpp"
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe_base/fatal.hpp"
@@ -292,16 +293,7 @@ void Table::draw_row(raster::Pixmap& pixmap, const raster::Transform& transform,
             }
             write(spec(p).format(remembered(p)), at);
             const float xr = left + width - 8.0f;
-            if (cy - 2.5f >= band_top && cy + 2.5f <= band_bottom) {
-                raster::PathBuilder pb;
-                pb.move_to(xr - 2.5f, cy - 1.25f);
-                pb.line_to(xr, cy + 1.25f);
-                pb.line_to(xr + 2.5f, cy - 1.25f);
-                if (const auto chevron = std::move(pb).finish()) {
-                    const raster::Stroke line{.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
-                    pixmap.stroke_path(*chevron, raster::Paint::colour(colour.colour()), line, transform);
-                }
-            }
+            if (cy - 2.5f >= band_top && cy + 2.5f <= band_bottom) dialog::chevron(pixmap, colour, transform, xr, cy, 2.5f);
         } else if (const auto* value = std::get_if<cell::Value>(&cell)) {
             const ParamSpec& sp = spec(value->param);
             const float t0 = num::max_nan(top + 4.0f, b.y), t1 = num::min_nan(top + 16.0f, b.y + b.h);

@@ -594,6 +594,18 @@ TEST(BrowserDialogs, TheMoveMenuListsTheOtherFoldersAndOpensWhereThePresetMenuDi
     EXPECT_EQ(menu.rect(), (Rect{10, 20, 150, 42}));
 }
 
+TEST(BrowserDialogs, AMoveMenuWithMoreFoldersThanTheEditorHoldsScrollsInsideIt) {
+    Browsing b({{std::nullopt, "Lead"}}, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"}, {}, PRODUCT_PANEL);
+    PresetBrowser& browser = b.open();
+    List menu = browser::move_menu({1290, 150}, browser.shared(), {10, 100}, {std::nullopt, "Lead"}, Place::user(std::nullopt));
+    EXPECT_EQ(menu.items.size(), 10u);
+    EXPECT_EQ(menu.rect(), (Rect{10, 2, 150, 7 * 18 + 6})) << "seven rows fit in 150 less 2 at each edge";
+    ASSERT_TRUE(menu.has_bar());
+    EXPECT_EQ(panel_events::shown(menu.input(panel_events::key(Key::End), b.state())), "Handled");
+    EXPECT_EQ(menu.selected, 9u);
+    EXPECT_EQ(menu.scroll, menu.max_scroll()) << "the last folder scrolled into reach";
+}
+
 TEST(BrowserDialogs, RenamingOrDeletingTheCurrentPresetFollowsItInTheSession) {
     Browsing b({{"Pads", "Air"}});
     b.state().set_preset_name("Air");

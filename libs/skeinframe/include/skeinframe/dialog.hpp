@@ -39,6 +39,10 @@ void button(const Face& face, const Shared<Text>& text, raster::Pixmap& pixmap, 
 /// A box of the given size centred over the anchor and moved to stay 2 units inside the bounds
 /// (0, 0, bound_w, bound_h), its corner rounded to whole units.
 Rect centred_over(const Rect& anchor, float width, float height, float bound_w, float bound_h);
+/// A chevron pointing down, `half_width` to each side of cx and half as high above and below cy,
+/// stroked 1.2 wide with round caps: the mark of a selector that opens a menu.
+void chevron(raster::Pixmap& pixmap, ThemeColour colour, const raster::Transform& transform, float cx, float cy,
+             float half_width);
 /// Three discs of radius 1.2, 4 apart, centred on (cx, cy): the "more" mark.
 void dots(raster::Pixmap& pixmap, ThemeColour colour, const raster::Transform& transform, float cx, float cy);
 

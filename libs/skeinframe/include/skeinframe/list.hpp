@@ -44,6 +44,10 @@ public:
     /// where the rows allow; an index past the last row leaves the list as it was.
     List with_selected(std::size_t index) &&;
 
+    /// Whole rows that a list box of this logical height shows, at least one (the box's
+    /// top and bottom padding of 3 each taken off).
+    static std::size_t rows_in(float height);
+
     /// Fills a logical rectangle, anti-aliased; an empty or non-finite one draws nothing.
     static void fill(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform);
 
