@@ -13,6 +13,7 @@
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/widget_choice.hpp"
 #include "fade.hpp"
+#include "index_fault.hpp"
 
 namespace skeinframe {
 
@@ -25,10 +26,6 @@ const raster::Colour BADGE_BACK = raster::Colour::rgba8(0, 0, 0, 200);
 const raster::Colour BADGE_TEXT = raster::Colour::rgba8(230, 230, 230);
 // What a page shows while none of its pictures is there.
 const raster::Colour PAGE_PLACEHOLDER = raster::Colour::rgba8(32, 32, 36);
-
-[[noreturn]] void index_fault(std::size_t len, std::size_t index) {
-    fatal("index out of bounds: the len is " + std::to_string(len) + " but the index is " + std::to_string(index));
-}
 
 // True when `inner` lies inside `outer` (their intersection is `inner`); never for an empty inner.
 bool contains(const IRect& outer, const IRect& inner) { return outer.intersect(inner) == inner; }
