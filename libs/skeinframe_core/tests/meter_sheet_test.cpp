@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -89,10 +88,7 @@ Pixmap sheet(float scale) {
 TEST(MeterSheet, MetersAndScopesOverTheirReadings) {
     for (float scale : {1.0f, 2.0f}) {
         const Pixmap p = sheet(scale);
-        const auto png = p.encode_png();
-        ASSERT_TRUE(png.has_value());
-        const auto path = out_dir() / str("meters_x", int(scale), ".png");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        const auto path = write_png(p, str("meters_x", int(scale), ".png"));
         EXPECT_TRUE(std::filesystem::file_size(path) > 1000) << path;
     }
 }
