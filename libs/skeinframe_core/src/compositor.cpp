@@ -13,6 +13,7 @@
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/widget_choice.hpp"
 #include "fade.hpp"
+#include "index_fault.hpp"
 
 namespace skeinframe {
 
@@ -26,24 +27,8 @@ const raster::Colour BADGE_TEXT = raster::Colour::rgba8(230, 230, 230);
 // What a page shows while none of its pictures is there.
 const raster::Colour PAGE_PLACEHOLDER = raster::Colour::rgba8(32, 32, 36);
 
-[[noreturn]] void index_fault(std::size_t len, std::size_t index) {
-    fatal("index out of bounds: the len is " + std::to_string(len) + " but the index is " + std::to_string(index));
-}
-
 // True when `inner` lies inside `outer` (their intersection is `inner`); never for an empty inner.
 bool contains(const IRect& outer, const IRect& inner) { return outer.intersect(inner) == inner; }
-
-// The edges [x0, x1) × [y0, y1), taken in 64 bits, limited to a w × h frame; none when empty.
-std::optional<IRect> within(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, PixelSize frame) {
-    x0 = std::max<std::int64_t>(x0, 0);
-    y0 = std::max<std::int64_t>(y0, 0);
-    x1 = std::min<std::int64_t>(x1, frame.w);
-    y1 = std::min<std::int64_t>(y1, frame.h);
-    if (x0 >= x1 || y0 >= y1) return std::nullopt;
-    // x0 and y0 were 32-bit signed edges (or one less) raised to 0, and x1 − x0 is at most the frame's side.
-    return IRect{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::uint32_t>(x1 - x0),
-                 static_cast<std::uint32_t>(y1 - y0)};
-}
 
 }  // namespace
 
@@ -87,7 +72,7 @@ void Compositor::compute_crops() {
 }
 
 void Compositor::damage(const IRect& r) {
-    const auto c = within(r.x, r.y, r.right(), r.bottom(), frame_);
+    const auto c = r.intersect(frame_rect());  // edges summed in 64 bits: none wraps
     if (!c) return;
     if (std::ranges::any_of(pending_, [&](const IRect& p) { return contains(p, *c); })) return;
     std::erase_if(pending_, [&](const IRect& p) { return contains(*c, p); });
@@ -280,8 +265,9 @@ std::span<const IRect> Compositor::render(raster::Pixmap& target, RasterSource& 
 
 void Compositor::draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixmap& target,
                            const raster::Pixmap& faceplate, std::span<const WidgetState> states) {
-    // One pixel more on every side than the damage, within the frame.
-    const auto grown = within(std::int64_t{d.x} - 1, std::int64_t{d.y} - 1, d.right() + 1, d.bottom() + 1, frame_);
+    // One pixel more on every side than the damage, within the frame (d lies on the frame, so
+    // growing it overflows nothing).
+    const auto grown = IRect{d.x - 1, d.y - 1, d.w + 2, d.h + 2}.intersect(frame_rect());
     if (!grown) fatal("damage is on the frame");
     const IRect e = *grown;
     const raster::Transform transform = raster::Transform::from_scale(scale_, scale_);

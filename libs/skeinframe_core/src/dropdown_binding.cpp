@@ -4,6 +4,7 @@
 
 #include "skeinframe_base/numeric.hpp"
 #include "skeinframe_core/binding_checks.hpp"
+#include "wheel_step.hpp"
 
 namespace skeinframe {
 
@@ -15,10 +16,11 @@ void ParamDropDown::on_event(const ControlEvent& event, Edit& edit) {
             edit.request(Request{Request::Menu{*control, param}});
         }
     } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
-        const float dy = scroll->delta.y;
-        if ((!(dy > 0.0f) && !(dy < 0.0f)) || positions < 2) return;
+        const int sign = wheel_sign(*scroll);
+        if (sign == 0 || positions < 2) return;
         const float last = static_cast<float>(positions - 1);
-        const float next = edit.model().value(param) + (dy > 0.0f ? -1.0f : 1.0f);
+        // Like a selection in a list: a positive delta.y goes to the label above.
+        const float next = edit.model().value(param) - static_cast<float>(sign);
         edit.begin(param);
         edit.set(param, num::clamp_keep_nan(next, 0.0f, last));
         edit.end(param);

@@ -5,6 +5,7 @@
 #include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
 #include "track_target.hpp"
+#include "wheel_step.hpp"
 
 namespace skeinframe {
 
@@ -17,11 +18,11 @@ void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
     };
     if (on_drag(*this, event, edit, change)) return;
     if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
-        const float dy = scroll->delta.y;
-        if ((!(dy > 0.0f) && !(dy < 0.0f)) || positions < 2) return;
+        const int sign = wheel_sign(*scroll);
+        if (sign == 0 || positions < 2) return;
         const float step = 1.0f / static_cast<float>(positions - 1);
         edit.begin(param);
-        edit.set_normalized(param, edit.get_normalized(param) + (dy > 0.0f ? step : -step));
+        edit.set_normalized(param, edit.get_normalized(param) + (sign > 0 ? step : -step));
         edit.end(param);
     }
 }

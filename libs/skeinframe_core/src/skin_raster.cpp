@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <string>
 
-#include "skeinframe_base/fatal.hpp"
 #include "skeinframe_core/assets.hpp"
+#include "index_fault.hpp"
 
 namespace skeinframe {
 
@@ -19,10 +18,7 @@ const raster::Pixmap& SkinRaster::frame(std::size_t index, float scale) {
         last_scale_ = scale;
         for (const EmbeddedRaster& layer : layers_) layer.want(scale);
     }
-    if (index >= layers_.size()) {
-        fatal("index out of bounds: the len is " + std::to_string(layers_.size()) + " but the index is " +
-              std::to_string(index));
-    }
+    if (index >= layers_.size()) index_fault(layers_.size(), index);
     return layers_[index].faceplate(scale);
 }
 

@@ -11,6 +11,7 @@
 #include "skeinframe_base/numeric.hpp"
 #include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "wheel_step.hpp"
 
 namespace skeinframe {
 
@@ -74,10 +75,10 @@ void SyncedKnob::on_event(const ControlEvent& event, Edit& edit) {
     if (const auto* click = std::get_if<control::Click>(&event)) {
         if (click->count >= 2 || click->modifiers.shortcut) edit.reset(division);
     } else if (const auto* scroll = std::get_if<control::Scroll>(&event)) {
-        const float dy = scroll->delta.y;
-        if (!(dy > 0.0f) && !(dy < 0.0f)) return;
+        const int sign = wheel_sign(*scroll);
+        if (sign == 0) return;
         const float step = 1.0f / static_cast<float>(std::max<std::size_t>(order.size(), 2) - 1);
-        const float v = division_at(order, start() + (dy > 0.0f ? step : -step));
+        const float v = division_at(order, start() + (sign > 0 ? step : -step));
         edit.begin(division);
         set_division(division, edit, v);
         edit.end(division);

@@ -183,7 +183,7 @@ TEST(CompositorExact, PicturesOfTheTestPanel) {
     world.states[10] = {.value = 0.8f, .dimmed = true};
     world.states[11] = {.value = 1};
     world.states[12] = {.value = 0.3f};
-    world.stack.push_back({{140, 40, 90, 34}, Colour::rgba8(30, 30, 34, 235), false});
+    world.stack.push_back({{116, 42, 80, 32}, Colour::rgba8(30, 30, 34, 235), false});  // clear of the meter
     world.top = BoxSpec{{236, 88, 50, 40}, Colour::rgba8(20, 20, 24), true};
     *panel.reading.borrow_mut() = {2, {-14, -30}, {-5, -22}};
     {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,12 +197,6 @@ inline std::string first_difference(const Pixmap& a, const Pixmap& b) {
     return {};
 }
 
-/// Writes a picture as a PNG under the test output folder.
-inline void write_png(const Pixmap& p, const std::string& name) {
-    const auto png = p.encode_png();
-    ASSERT_TRUE(png.has_value());
-    std::ofstream(widget_test::out_dir() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-}
+using widget_test::write_png;
 
 }  // namespace skeinframe::compositor_test

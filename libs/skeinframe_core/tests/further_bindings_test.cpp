@@ -149,6 +149,7 @@ TEST(FurtherBindings, GesturesBecomeUiEditsStepsAndRequests) {
         {"stepped fader drag lands on labels", MODE_FADER, {{MODE, 0}}, {drag_start(), drag_move(-44), drag_end()},
          MODE, 1, {gb(MODE), chg(MODE, 1), ge(MODE)}, 1},
         {"fader ignores keys, hover and drops", FADER, {{LEVEL, 5}}, idle, LEVEL, 5},
+        {"fader ignores a wheel of zero or of no number", FADER, {{LEVEL, 10}}, {scroll(0), scroll(NaN)}, LEVEL, 10},
         // ---- radio: three buttons over Mode ----
         {"radio click selects the button's position", RADIO2, {{MODE, 0}}, {click()}, MODE, 2,
          {gb(MODE), chg(MODE, 2), ge(MODE)}, 1},
@@ -176,6 +177,7 @@ TEST(FurtherBindings, GesturesBecomeUiEditsStepsAndRequests) {
         {"drop-down at its last label scrolled down stays", DROPDOWN, {{MODE, 2}}, {scroll(-1)}, MODE, 2,
          {gb(MODE), ge(MODE)}},
         {"one-label drop-down ignores the wheel", SOLO_DROPDOWN, {{SOLO, 0}}, {scroll(1), scroll(-1)}, SOLO, 0},
+        {"drop-down ignores a wheel of zero or of no number", DROPDOWN, {{MODE, 1}}, {scroll(0), scroll(NaN)}, MODE, 1},
         {"drop-down ignores presses and drags", DROPDOWN, {{MODE, 1}},
          {press(10), drag_start(), drag_move(-50), drag_end()}, MODE, 1},
         // ---- synced knob: free Level, division Mode, sync Power ----
@@ -196,6 +198,8 @@ TEST(FurtherBindings, GesturesBecomeUiEditsStepsAndRequests) {
          {gb(MODE), chg(MODE, 0), ge(MODE)}, 1},
         {"sync on, the wheel down from the shortest stays", RATE, {{POWER, 1}, {MODE, 1}}, {scroll(-1)}, MODE, 1,
          {gb(MODE), ge(MODE)}},
+        {"sync on, a wheel of zero or of no number does nothing", RATE, {{POWER, 1}, {MODE, 2}},
+         {scroll(0), scroll(NaN)}, MODE, 2},
         {"sync on, a double click resets the division", RATE, {{POWER, 1}, {MODE, 0}}, {click(2)}, MODE, 1,
          {gb(MODE), chg(MODE, 1), ge(MODE)}, 1},
         {"sync on, a single click and a press do nothing", RATE, {{POWER, 1}, {MODE, 0}}, {press(10), click()},

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,10 +116,7 @@ Pixmap sheet(float scale) {
 TEST(WidgetSheet, EveryBuiltInWidgetInItsMainStates) {
     for (float scale : {1.0f, 2.0f}) {
         const Pixmap p = sheet(scale);
-        const auto png = p.encode_png();
-        ASSERT_TRUE(png.has_value());
-        const auto path = out_dir() / str("widgets_x", int(scale), ".png");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        const auto path = write_png(p, str("widgets_x", int(scale), ".png"));
         EXPECT_TRUE(std::filesystem::file_size(path) > 1000) << path;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -98,6 +99,17 @@ inline std::filesystem::path out_dir() {
     std::filesystem::path dir = d && *d ? d : "/tmp";
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+/// Writes a picture for a person as the PNG `name` under `out_dir()`; answers its path. A picture
+/// that does not encode, or a file that is not written, fails the test.
+inline std::filesystem::path write_png(const Pixmap& p, const std::string& name) {
+    const std::filesystem::path path = out_dir() / name;
+    const auto png = p.encode_png();
+    EXPECT_TRUE(png.has_value()) << name;
+    if (png) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    return path;
 }
 
 }  // namespace skeinframe::widget_test

@@ -1,10 +1,10 @@
 #pragma once
-// What the text tests share: the built-in face, filled pixmaps, pixel comparisons.
+// What the text tests share: the built-in face, filled pixmaps, pixel comparisons (and, from the
+// widget tests, pictures written for a person).
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -48,15 +48,6 @@ inline std::size_t inked(const Pixmap& p, Rgba8 background) {
     for (std::uint32_t y = 0; y < p.height(); ++y)
         for (std::uint32_t x = 0; x < p.width(); ++x) n += p.rgba_at(x, y) != background;
     return n;
-}
-
-/// Writes the pixmap as a PNG of that name under the test output folder; answers its path.
-inline std::filesystem::path write_png(const Pixmap& p, const std::string& name) {
-    const auto png = p.encode_png();
-    EXPECT_TRUE(png.has_value()) << name;
-    const auto path = out_dir() / name;
-    if (png) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
-    return path;
 }
 
 }  // namespace skeinframe::text_test
