@@ -13,8 +13,6 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -23,6 +21,7 @@
 #include "platform_clap_testing/loaded_plugin.hpp"
 #include "platform_clap_testing/test_host.hpp"
 #include "platform_window/window.hpp"
+#include "platform_window_testing/test_display.hpp"
 #include "skeinframe_clap/clap.hpp"
 #include "skeinframe_host_native/editor_window.hpp"
 #include "skeinframe_host_native/present_soft.hpp"
@@ -33,31 +32,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using skeinframe::clap::testing::LoadedPlugin;
 using skeinframe::clap::testing::TestHost;
+using skeinframe::window::testkit::TestDisplay;
 using Instance = skeinframe::clap::Instance<skeinframe::Clap<tallowin::TallowinPlugin>>;
 
 constexpr skeinframe::clap::clap_plugin_entry ENTRY =
     skeinframe::clap::entry_of<skeinframe::ClapEntry<tallowin::TallowinPlugin>>();
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// A top-level window of the display to be the host's, on a connection of the benchmark's own.
-struct HostWindow {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    xcb_window_t window = 0;
-    HostWindow() {
-        if (xcb_connection_has_error(c)) return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        window = xcb_generate_id(c);
-        const std::uint32_t values[] = {0x202020, 1};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1290, 150, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(c, window);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    }
-    ~HostWindow() { xcb_disconnect(c); }
-    bool ok() const { return window != 0; }
-};
 
 // Frames the instance's open window presented so far.
 std::uint64_t presents(LoadedPlugin& plugin) {
@@ -80,15 +61,17 @@ struct GuiHost : TestHost {
     GuiHost() { offer_timer = offer_gui = true; }
 };
 
-// The host's window, its host and Tallowin loaded in it.
+// The host's window (a top-level window on a connection of the benchmark's own), its host and
+// Tallowin loaded in it.
 struct EditorBench {
-    HostWindow parent;
+    std::unique_ptr<TestDisplay> display = TestDisplay::connect();
+    xcb_window_t parent = display ? display->make_parent(1290, 150) : 0;
     GuiHost host;
     LoadedPlugin plugin{host, ENTRY, "", tallowin::TallowinPlugin::ID.data()};
 
     // Whether the benchmark can run: a display to open windows on.
     bool has_display(benchmark::State& state) const {
-        if (parent.ok() && std::getenv("DISPLAY")) return true;
+        if (display) return true;
         state.SkipWithError("needs an X display ($DISPLAY)");
         return false;
     }
@@ -122,11 +105,11 @@ private:
 void BM_OpenEditor(benchmark::State& state) {
     EditorBench bench;
     if (!bench.has_display(state)) return;
-    auto& [parent, host, plugin] = bench;
+    auto& [display, parent, host, plugin] = bench;
     Clock::duration to_shown{}, in_set_parent{}, bare{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        if (!set_parent(plugin, parent.window)) {
+        if (!set_parent(plugin, parent)) {
             state.SkipWithError("set_parent failed");
             return;
         }
@@ -140,7 +123,7 @@ void BM_OpenEditor(benchmark::State& state) {
         bool drawn = false;
         skeinframe::window::WindowSettings settings;
         settings.size = {1290, 150};
-        settings.parent = skeinframe::window::ParentWindow::xcb(parent.window);
+        settings.parent = skeinframe::window::ParentWindow::xcb(parent);
         settings.resizable = false;
         settings.scale = 1.0;
         auto window = skeinframe::window::open(settings, [&](const auto& context) -> skeinframe::Result<std::unique_ptr<skeinframe::window::WindowHandler>> {
@@ -172,8 +155,8 @@ void BM_OpenEditor(benchmark::State& state) {
 void BM_IdleTick(benchmark::State& state) {
     EditorBench bench;
     if (!bench.has_display(state)) return;
-    auto& [parent, host, plugin] = bench;
-    if (!set_parent(plugin, parent.window)) {
+    auto& [display, parent, host, plugin] = bench;
+    if (!set_parent(plugin, parent)) {
         state.SkipWithError("set_parent failed");
         return;
     }

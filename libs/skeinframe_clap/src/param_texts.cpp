@@ -9,12 +9,6 @@
 
 namespace skeinframe {
 
-float to_f32(double value) noexcept {
-    if (!std::isfinite(value)) return static_cast<float>(value);
-    constexpr double top = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(value, -top, top));
-}
-
 clap::ParamInfo param_info_of(const ParamSpec& spec) noexcept {
     clap::ParamInfo info;
     info.id = id_value(spec.id);

@@ -169,6 +169,13 @@ TEST_F(ShellTest, RoutesChannelsBeforeTheEngineRuns) {
     engine_log().clear();
     run(&extra_input, gain, out);
     EXPECT_EQ(runs(), (std::vector<std::string>{"set 0=1.00", "run 1x8"})) << "an input without an output is skipped";
+
+    Block empty(1, 2, 2);
+    empty.frames = 0;
+    engine_log().clear();
+    EXPECT_EQ(run(&empty, gain, out), clap::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+    EXPECT_EQ(empty.out[0][0], 7.0f) << "no frames: nothing copied";
+    EXPECT_EQ(runs(), std::vector<std::string>{"set 0=1.00"}) << "the event applies; the engine does not run";
 }
 
 TEST_F(ShellTest, WritesTheTelemetryBlockAfterTheBlock) {

@@ -76,12 +76,7 @@ public:
 
     ClapMainThread(const ClapMainThread&) = delete;
     ClapMainThread& operator=(const ClapMainThread&) = delete;
-    /// Stops the timers before the window goes: the host must not tick a destroyed instance.
-    ~ClapMainThread() {
-        timer_.reset();
-        callbacks_.reset();
-        window_.reset();
-    }
+    ~ClapMainThread() { close_editor(); }
 
     // ---- lifecycle ----
 
@@ -229,9 +224,7 @@ public:
     /// Stops the timer, closes the window (ending a gesture under way) and asks for the flush
     /// that delivers what the editor changed.
     void gui_destroy() requires WithEditor<P> {
-        timer_.reset();
-        callbacks_.reset();
-        window_.reset();
+        close_editor();
         request_flush_if_changed();
     }
 
@@ -279,9 +272,7 @@ public:
         Result<EmbeddedWindow> opened = window::open_embedded(window::ParentWindow::xlib(parent.handle), settings,
                                                               editor_, P::UI.raster());
         if (!opened) {
-            // No window: nothing for a timer to tick.
-            timer_.reset();
-            callbacks_.reset();
+            close_editor();  // no window: nothing for a timer to tick
             write_detail(P::ID, "could not open the editor: " + opened.error().message);
             return fail(std::string(gui::COULD_NOT_OPEN));
         }
@@ -337,6 +328,14 @@ private:
             panel_w_ = panel.w;
             panel_h_ = panel.h;
         }
+    }
+
+    // Stops the timers, then closes the window: no tick may come for a window that is gone, nor
+    // for a destroyed instance.
+    void close_editor() noexcept {
+        timer_.reset();
+        callbacks_.reset();
+        window_.reset();
     }
 
     // One tick of the editor's timer: the state's pump, the badge when it is still to be set, the

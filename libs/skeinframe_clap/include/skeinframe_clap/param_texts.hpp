@@ -1,6 +1,9 @@
 #pragma once
 // The parameter extension's answers that depend only on a parameter's spec.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -24,7 +27,12 @@ bool value_to_text(const ParamSpec& spec, double value, std::span<char> out);
 std::optional<double> text_to_value(const ParamSpec& spec, std::string_view text) noexcept;
 
 /// A double as f32: beyond the f32 range it saturates to the largest finite value of its sign;
-/// infinities and NaN stay what they are.
-float to_f32(double value) noexcept;
+/// infinities and NaN stay what they are. Inline: the audio thread converts every host value
+/// through it.
+inline float to_f32(double value) noexcept {
+    if (!std::isfinite(value)) return static_cast<float>(value);
+    constexpr double top = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -top, top));
+}
 
 } // namespace skeinframe

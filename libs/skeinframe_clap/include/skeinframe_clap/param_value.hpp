@@ -1,15 +1,14 @@
 #pragma once
 // The filter that turns one of the host's parameter-value events into a clamped parameter value.
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
 
 #include "platform_clap/event_lists.hpp"
 #include "skeinframe_clap/param_ids.hpp"
+#include "skeinframe_clap/param_texts.hpp"
 
 namespace skeinframe {
 
@@ -25,9 +24,7 @@ inline std::optional<std::pair<ParamIndex, float>> param_value(const clap::Param
     if (index_of(index) >= params.size()) return std::nullopt;
     // A value that is not a number or infinite never reaches the engine or the editor.
     if (!std::isfinite(event.value)) return std::nullopt;
-    constexpr double top = std::numeric_limits<float>::max();
-    const auto value = static_cast<float>(std::clamp(event.value, -top, top));
-    return std::pair{index, params[index_of(index)].clamp(value)};
+    return std::pair{index, params[index_of(index)].clamp(to_f32(event.value))};
 }
 
 } // namespace skeinframe
