@@ -56,7 +56,7 @@ void run(benchmark::State& state, Change change) {
 
 void BM_KnobDamageAgainstFullFrame(benchmark::State& state) {
     run(state, [](Panel& panel, bool up) {
-        panel.states[ctl::BIT_DEPTH].value = up ? 0.62f : 0.38f;
+        panel.states[skeinframe::control_number(ctl::BIT_DEPTH)].value = up ? 0.62f : 0.38f;
         panel.compositor.damage_control(ctl::BIT_DEPTH);
     });
 }

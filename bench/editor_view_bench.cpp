@@ -68,7 +68,7 @@ constexpr int BURST = 8;
 
 void BM_KnobDragStepAt1(benchmark::State& bench) {
     Window w(1.0f);
-    const Rect knob = tallowin::faceplate::CONTROLS[ctl::BIT_DEPTH].rect;
+    const Rect knob = tallowin::faceplate::CONTROLS[control_number(ctl::BIT_DEPTH)].rect;
     const float x = knob.x + knob.w / 2, y = knob.y + knob.h / 2;
     double now = 1000.0;
     w.view.handle(w.state, RawEvent{raw::Down{{}, {x, y}, Button::Left}, now});

@@ -49,7 +49,8 @@ constexpr ParamSpec PARAMS[] = {
 constexpr ParamIndex GAIN{0}, AUTO{1}, GAMMA{2}, BITS{3}, SMOOTHING{4}, MODE{5}, MIX{6}, DECAY{7};
 constexpr std::array<ParamIndex, 7> SEVEN = {GAIN, AUTO, GAMMA, BITS, SMOOTHING, MODE, MIX};
 
-constexpr Control SCREEN[] = {{Rect{10, 10, 150, 74}, "display", nullptr, ControlKind(ControlKind::Canvas), 0, {}}};
+constexpr Control SCREEN[] = {
+    {Rect{10, 10, 150, 74}, "display", nullptr, ControlKind(ControlKind::Canvas), ControlId{0}, {}}};
 constexpr Layout LAYOUT{SCREEN, {}, Size{170, 94}};
 
 class NoLink final : public EngineLink {

@@ -67,11 +67,13 @@ namespace dropdown {
 
 List menu(EditorState& state, ControlId control, ParamIndex param, float scale) {
     const Layout& layout = state.layout();
-    if (control >= layout.controls.size()) fatal("a drop-down menu for control " + std::to_string(control) + ", beyond the layout");
+    if (control_number(control) >= layout.controls.size()) {
+        fatal("a drop-down menu for control " + std::to_string(control_number(control)) + ", beyond the layout");
+    }
     if (index_of(param) >= state.params().size()) {
         fatal("a drop-down menu for parameter " + std::to_string(index_of(param)) + ", beyond the table");
     }
-    const Rect field = layout.controls[control].rect;
+    const Rect field = layout.controls[control_number(control)].rect;
     const Size panel = layout.size;
     const std::span<const std::string_view> labels = state.params()[index_of(param)].value_labels();
     const std::size_t n = labels.size();

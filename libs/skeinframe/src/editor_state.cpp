@@ -154,7 +154,8 @@ void EditorState::show_page(std::uint16_t group, std::uint16_t page) {
 std::optional<std::string> EditorState::describe(ControlId control) const {
     const Binding& binding = controller_.binding(control);
     if (std::optional<std::string> own = binding.describe(model_)) return own;
-    if (control < layout_->controls.size() && layout_->controls[control].kind.tag == ControlKind::Preset) {
+    if (control_number(control) < layout_->controls.size() &&
+        layout_->controls[control_number(control)].kind.tag == ControlKind::Preset) {
         return session_.comment;
     }
     const std::span<const ParamIndex> listed = binding.params();
@@ -253,7 +254,7 @@ std::optional<MeterReading> EditorState::meter_reading(ControlId control) const 
 
 void EditorState::set_meter_source(ControlId control, MeterSource source) {
     MeterState* m = live_.meter(control);
-    if (!m) fatal("control " + std::to_string(control) + " is not a meter");
+    if (!m) fatal("control " + std::to_string(control_number(control)) + " is not a meter");
     m->source = source;
     m->ballistics = Ballistics{};
 }

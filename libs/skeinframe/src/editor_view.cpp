@@ -38,11 +38,11 @@ constexpr std::array<Cursor, 13> KIND_CURSORS = {
 };
 
 const Control& control_at(const Layout& layout, ControlId id) {
-    if (id >= layout.controls.size()) {
-        fatal("control " + std::to_string(id) + " is beyond the layout's " + std::to_string(layout.controls.size()) +
-              " controls");
+    if (control_number(id) >= layout.controls.size()) {
+        fatal("control " + std::to_string(control_number(id)) + " is beyond the layout's " +
+              std::to_string(layout.controls.size()) + " controls");
     }
-    return layout.controls[id];
+    return layout.controls[control_number(id)];
 }
 
 }  // namespace
@@ -398,7 +398,7 @@ std::span<const IRect> EditorView::render(EditorState& state, raster::Pixmap& ta
             const std::optional<std::uint16_t> group = layout.page_group(control.kind.group);
             s.selected = group && *group < shown.size() && shown[*group] == control.kind.number;
         }
-        states_[control.id] = s;
+        states_[control_number(control.id)] = s;
     }
     return theme::with(state.theme(), [&] { return compositor_.render(target, *raster_, states_); });
 }

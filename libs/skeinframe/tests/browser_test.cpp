@@ -486,7 +486,7 @@ TEST(PresetBrowserInput, TheFooterButtonsRunTheSessionsOperations) {
     b.stack.panels.pop_back();
     b.stack.click(b.place_point(Place::user(std::nullopt)));
     b.stack.click(b.entry_point(0));
-    b.editor.drag(0, 7);
+    b.editor.drag(ControlId{0}, 7);
     EXPECT_EQ(b.stack.tap(button("Save")), "Handled");
     EXPECT_EQ(b.stack.depth(), 1u);
     b.stack.frame();
@@ -677,7 +677,7 @@ TEST(BrowserDialogs, SaveAsAsksBeforeReplacingAndShowsItsFailuresInTheDialog) {
     EXPECT_EQ(b.stack.press(Key::Enter), "Replace(..)");
     ASSERT_TRUE(b.stack.top<dialog::Confirm>());
     EXPECT_EQ(b.stack.top<dialog::Confirm>()->message(), "Replace \u201CAir\u201D?");
-    b.editor.drag(0, 9);
+    b.editor.drag(ControlId{0}, 9);
     EXPECT_EQ(b.stack.press(Key::Enter), "Close");
     EXPECT_EQ(b.state().session().notice, "Saved \u201CAir\u201D");
     EXPECT_NE((*b.state().session().store->borrow())->read({"Pads", "Air"})->find("p11 = 9"), std::string::npos);

@@ -43,18 +43,22 @@ inline constexpr ParamIndex DIVISION{0}, SHAPE{1}, CHARACTER{2}, TONE{3};
 
 // A small test panel, 240 × 120, with a drop-down near each edge and one in the middle.
 inline constexpr Control SMALL_CONTROLS[5] = {
-    dropdown({0, 2, 60, 20}, "top_left", 0),        dropdown({190, 2, 50, 20}, "top_right", 1),
-    dropdown({4, 98, 70, 20}, "bottom_left", 2),    dropdown({170, 96, 70, 20}, "bottom_right", 3),
-    dropdown({90, 50, 60, 20}, "middle", 4),
+    dropdown({0, 2, 60, 20}, "top_left", ControlId{0}),
+    dropdown({190, 2, 50, 20}, "top_right", ControlId{1}),
+    dropdown({4, 98, 70, 20}, "bottom_left", ControlId{2}),
+    dropdown({170, 96, 70, 20}, "bottom_right", ControlId{3}),
+    dropdown({90, 50, 60, 20}, "middle", ControlId{4}),
 };
 inline constexpr ParamIndex SMALL_PARAMS[5] = {DIVISION, SHAPE, DIVISION, CHARACTER, DIVISION};
 inline constexpr Layout SMALL{SMALL_CONTROLS, {}, Size{240, 120}};
 
 // The product's panel size, with drop-downs where its edges are.
 inline constexpr Control WIDE_CONTROLS[5] = {
-    dropdown({0, 10, 90, 20}, "top_left", 0),        dropdown({1250, 10, 40, 20}, "top_right", 1),
-    dropdown({20, 128, 90, 20}, "bottom_left", 2),   dropdown({1200, 128, 90, 20}, "bottom_right", 3),
-    dropdown({600, 65, 90, 20}, "middle", 4),
+    dropdown({0, 10, 90, 20}, "top_left", ControlId{0}),
+    dropdown({1250, 10, 40, 20}, "top_right", ControlId{1}),
+    dropdown({20, 128, 90, 20}, "bottom_left", ControlId{2}),
+    dropdown({1200, 128, 90, 20}, "bottom_right", ControlId{3}),
+    dropdown({600, 65, 90, 20}, "middle", ControlId{4}),
 };
 inline constexpr ParamIndex WIDE_PARAMS[5] = {DIVISION, DIVISION, DIVISION, SHAPE, DIVISION};
 inline constexpr Layout PRODUCT_SIZED{WIDE_CONTROLS, {}, Size{1290, 150}};
@@ -133,16 +137,17 @@ TEST(DropDownField, TheHoveredBoxIsTheHoverColourOverTheBackgroundKeepingItsAlph
 }
 
 TEST(DropDownField, ForAControlItTakesTheLabelsOfTheFirstParameterItsBindingLists) {
-    static constexpr Control CONTROLS[2] = {dropdown({0, 0, 60, 20}, "shape", 0), dropdown({0, 30, 60, 20}, "none", 1)};
+    static constexpr Control CONTROLS[2] = {dropdown({0, 0, 60, 20}, "shape", ControlId{0}),
+                                            dropdown({0, 30, 60, 20}, "none", ControlId{1})};
     static constexpr Layout LAYOUT{CONTROLS, {}, Size{100, 60}};
     std::vector<std::unique_ptr<Binding>> bindings;
     bindings.push_back(std::make_unique<ParamDropDown>(SHAPE));
     bindings.push_back(std::make_unique<fixture::TestBinding>(std::vector<ParamIndex>{}));
     auto link = std::make_shared<fixture::LinkLog>();
     const EditorState state(LAYOUT, PARAMS, std::move(bindings), std::make_unique<fixture::FakeLink>(link));
-    EXPECT_EQ(DropDownField::for_control(state, 0).labels.data(), fixture::SHAPES);
-    EXPECT_EQ(DropDownField::for_control(state, 0).labels.size(), 3u);
-    EXPECT_TRUE(DropDownField::for_control(state, 1).labels.empty());
+    EXPECT_EQ(DropDownField::for_control(state, ControlId{0}).labels.data(), fixture::SHAPES);
+    EXPECT_EQ(DropDownField::for_control(state, ControlId{0}).labels.size(), 3u);
+    EXPECT_TRUE(DropDownField::for_control(state, ControlId{1}).labels.empty());
 }
 
 struct Placement {
@@ -156,9 +161,9 @@ void expect_placements(const Layout& layout, std::span<const ParamIndex> params,
     Panel panel(layout, params);
     for (const float scale : {1.0f, 1.5f, 2.0f}) {
         for (const Placement& c : cases) {
-            const Rect field = layout.controls[c.control].rect;
-            const ParamSpec& spec = PARAMS[index_of(params[c.control])];
-            const List list = dropdown::menu(panel.state, c.control, params[c.control], scale);
+            const Rect field = layout.controls[control_number(c.control)].rect;
+            const ParamSpec& spec = PARAMS[index_of(params[control_number(c.control)])];
+            const List list = dropdown::menu(panel.state, c.control, params[control_number(c.control)], scale);
             const Rect r = list.rect();
             const float w = std::fmin(layout.size.w - 4, std::fmax(26 + widest(spec.value_labels(), scale), field.w));
             EXPECT_FLOAT_EQ(r.w, w) << c.what << " x" << scale;
@@ -180,11 +185,11 @@ void expect_placements(const Layout& layout, std::span<const ParamIndex> params,
 TEST(DropDownMenu, NearEachEdgeOfASmallPanelItOpensWhereItFitsAndStaysOnThePanel) {
     // 240 × 120. Rows below: floor((120 − 2 − (y + h + 2) − 6) / 18), at least 1.
     const Placement cases[] = {
-        {0, "top left: below, the 4 rows that fit of 12", {0, 24, 0, 78}, 3},
-        {1, "top right: below, all three, moved left to end 2 inside", {0, 24, 0, 60}, 1},
-        {2, "bottom left: no room below, 4 rows above", {0, 18, 0, 78}, 3},
-        {3, "bottom right: a label wider than the panel: 236 wide from 2, above", {0, 52, 0, 42}, 0},
-        {4, "middle: as much room above as below, so below, 2 rows", {0, 72, 0, 42}, 3},
+        {ControlId{0}, "top left: below, the 4 rows that fit of 12", {0, 24, 0, 78}, 3},
+        {ControlId{1}, "top right: below, all three, moved left to end 2 inside", {0, 24, 0, 60}, 1},
+        {ControlId{2}, "bottom left: no room below, 4 rows above", {0, 18, 0, 78}, 3},
+        {ControlId{3}, "bottom right: a label wider than the panel: 236 wide from 2, above", {0, 52, 0, 42}, 0},
+        {ControlId{4}, "middle: as much room above as below, so below, 2 rows", {0, 72, 0, 42}, 3},
     };
     expect_placements(SMALL, SMALL_PARAMS, cases);
 }
@@ -193,11 +198,11 @@ TEST(DropDownMenu, NearEachEdgeOfTheProductSizedPanelItOpensWhereItFitsAndStaysO
     // 1290 × 150: a control 20 high at y 10 has 116 below, six rows; one ending 2 above the
     // bottom opens above with floor((y − 10) / 18) rows.
     const Placement cases[] = {
-        {0, "top left: below, 6 of 12 rows", {0, 32, 0, 114}, 3},
-        {1, "top right: below, moved left to end 2 inside", {0, 32, 0, 114}, 3},
-        {2, "bottom left: above, 6 rows", {0, 12, 0, 114}, 3},
-        {3, "bottom right: above, all three", {0, 66, 0, 60}, 1},
-        {4, "middle: 61 below, 61 above: below, 3 rows", {0, 87, 0, 60}, 3},
+        {ControlId{0}, "top left: below, 6 of 12 rows", {0, 32, 0, 114}, 3},
+        {ControlId{1}, "top right: below, moved left to end 2 inside", {0, 32, 0, 114}, 3},
+        {ControlId{2}, "bottom left: above, 6 rows", {0, 12, 0, 114}, 3},
+        {ControlId{3}, "bottom right: above, all three", {0, 66, 0, 60}, 1},
+        {ControlId{4}, "middle: 61 below, 61 above: below, 3 rows", {0, 87, 0, 60}, 3},
     };
     expect_placements(PRODUCT_SIZED, WIDE_PARAMS, cases);
 }
@@ -212,19 +217,19 @@ TEST(DropDownMenu, FourRowsBelowKeepItBelowEvenWithMoreRoomAbove) {
     // y 100 only three rows fit below and 96 is above: above, five rows, reaching y 2.
     const Case cases[] = {{98, {10, 120, 80, 78}}, {100, {10, 2, 80, 96}}};
     for (const Case& c : cases) {
-        const Control controls[1] = {dropdown({10, c.y, 80, 20}, "d", 0)};
+        const Control controls[1] = {dropdown({10, c.y, 80, 20}, "d", ControlId{0})};
         const Layout layout{controls, {}, Size{300, 200}};
         Panel panel(layout, ONE);
-        EXPECT_EQ(dropdown::menu(panel.state, 0, DIVISION, 1).rect(), c.menu) << "y " << c.y;
+        EXPECT_EQ(dropdown::menu(panel.state, ControlId{0}, DIVISION, 1).rect(), c.menu) << "y " << c.y;
     }
 }
 
 TEST(DropDownMenu, AParameterWithoutLabelsGivesOneEmptyRowAsWideAsTheControl) {
-    static constexpr Control CONTROLS[1] = {dropdown({10, 10, 20, 20}, "d", 0)};
+    static constexpr Control CONTROLS[1] = {dropdown({10, 10, 20, 20}, "d", ControlId{0})};
     static constexpr Layout LAYOUT{CONTROLS, {}, Size{200, 100}};
     static constexpr ParamIndex ONE[1] = {SHAPE};
     Panel panel(LAYOUT, ONE);
-    const List list = dropdown::menu(panel.state, 0, TONE, 1);
+    const List list = dropdown::menu(panel.state, ControlId{0}, TONE, 1);
     EXPECT_EQ(list.rect(), (Rect{10, 32, 26, 24})) << "26 wide: the room of a row without text";
     EXPECT_TRUE(list.items.empty());
     EXPECT_EQ(list.selected, std::nullopt);
@@ -240,7 +245,7 @@ TEST(DropDownMenu, TheCurrentChoiceIsSelectedAndCentred) {
     const Case cases[] = {{0, 0, 0}, {3, 3, 9}, {7, 7, 81}, {13, 13, 144}};
     for (const Case& c : cases) {
         panel.state.edit([&](Edit& e) { e.set(DIVISION, c.value); });
-        const List list = dropdown::menu(panel.state, 0, DIVISION, 1);
+        const List list = dropdown::menu(panel.state, ControlId{0}, DIVISION, 1);
         EXPECT_EQ(list.selected, c.selected) << c.value;
         EXPECT_FLOAT_EQ(list.scroll, c.scroll) << c.value;
     }
@@ -251,8 +256,8 @@ TEST(DropDownMenu, TheCurrentChoiceIsSelectedAndCentred) {
 TEST(DropDownMenu, AChosenRowReachesTheBindingAsOneGestureAndClosesTheMenu) {
     Panel panel(SMALL, SMALL_PARAMS);
     EditorState& state = panel.state;
-    const ControlId middle = 4;
-    const Rect field = SMALL.controls[middle].rect;
+    const ControlId middle{4};
+    const Rect field = SMALL.controls[control_number(middle)].rect;
 
     GestureRecognizer gestures(400, 500, 3);
     ControlEvents events;
@@ -309,12 +314,12 @@ TEST(DropDownMenu, PicturesOfTheSmallPanelWithEachMenuOpen) {
             const Transform t = Transform::from_scale(scale, scale).pre_translate(ox, oy);
             List::fill(sheet, {0, 0, SMALL.size.w, SMALL.size.h}, {58, 60, 66, 255}, t);
             for (const Control& c : SMALL_CONTROLS) {
-                const ParamSpec& spec = PARAMS[index_of(SMALL_PARAMS[c.id])];
+                const ParamSpec& spec = PARAMS[index_of(SMALL_PARAMS[control_number(c.id)])];
                 WidgetState s = panel.state.controller().binding(c.id).display(panel.state.model());
-                s.pressed = c.id == i;
+                s.pressed = c.id == control_id(i);
                 DropDownField(spec.value_labels()).draw(sheet, c.rect, t, s);
             }
-            dropdown::menu(panel.state, ControlId(i), SMALL_PARAMS[i], scale).draw(sheet, t);
+            dropdown::menu(panel.state, control_id(i), SMALL_PARAMS[i], scale).draw(sheet, t);
         }
         panel_events::write_png(sheet, widget_test::str("dropdown_menus_x", scale, ".png"));
     }

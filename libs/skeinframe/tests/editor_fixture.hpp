@@ -60,11 +60,11 @@ inline constexpr PageGroup GROUPS[2] = {
 /// Controls: 0 knob "level" (Level), 1 knob "tone" (Tone, then Mode), 2 preset "preset",
 /// 3 canvas "screen", 4 meter "meter".
 inline constexpr Control CONTROLS[5] = {
-    {Rect{0, 0, 40, 40}, "level", nullptr, ControlKind(ControlKind::Knob), 0, std::nullopt},
-    {Rect{40, 0, 40, 40}, "tone", nullptr, ControlKind(ControlKind::Knob), 1, std::nullopt},
-    {Rect{80, 0, 40, 20}, "preset", nullptr, ControlKind(ControlKind::Preset), 2, std::nullopt},
-    {Rect{120, 0, 60, 40}, "screen", nullptr, ControlKind(ControlKind::Canvas), 3, std::nullopt},
-    {Rect{180, 0, 10, 40}, "meter", nullptr, ControlKind(ControlKind::Meter), 4, std::nullopt},
+    {Rect{0, 0, 40, 40}, "level", nullptr, ControlKind(ControlKind::Knob), ControlId{0}, std::nullopt},
+    {Rect{40, 0, 40, 40}, "tone", nullptr, ControlKind(ControlKind::Knob), ControlId{1}, std::nullopt},
+    {Rect{80, 0, 40, 20}, "preset", nullptr, ControlKind(ControlKind::Preset), ControlId{2}, std::nullopt},
+    {Rect{120, 0, 60, 40}, "screen", nullptr, ControlKind(ControlKind::Canvas), ControlId{3}, std::nullopt},
+    {Rect{180, 0, 10, 40}, "meter", nullptr, ControlKind(ControlKind::Meter), ControlId{4}, std::nullopt},
 };
 inline constexpr Layout LAYOUT{CONTROLS, GROUPS, Size{200, 50}};
 inline constexpr Layout NO_PAGES_LAYOUT{CONTROLS, {}, Size{200, 50}};

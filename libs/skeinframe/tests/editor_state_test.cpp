@@ -46,7 +46,7 @@ TEST(EditorStateBuild, TellsTheEngineTheFirstPageOfEveryGroupAndStartsClean) {
 
 TEST(EditorStateBuild, ListsTheControlsOfEveryParameter) {
     Editor e;
-    const std::vector<std::vector<ControlId>> want = {{0}, {1}, {}, {1}};
+    const std::vector<std::vector<ControlId>> want = {{ControlId{0}}, {ControlId{1}}, {}, {ControlId{1}}};
     for (std::size_t p = 0; p < PARAMS.size(); ++p) {
         const auto got = e.state.controls_of(param_index(p));
         EXPECT_EQ(std::vector<ControlId>(got.begin(), got.end()), want[p]) << "parameter " << p;
@@ -110,7 +110,7 @@ TEST(EditorStatePump, SkipsHostValuesThatDoNotFit) {
 TEST(EditorStatePump, WithoutHostChangesAnswersZeroAndStillForwardsPendingEdits) {
     Editor e;
     e.take_events();
-    e.state.controller().handle_control(e.state.model(), 0, control::DragMove{{}, Vec2{0, 4.0f}, {}});
+    e.state.controller().handle_control(e.state.model(), ControlId{0}, control::DragMove{{}, Vec2{0, 4.0f}, {}});
     EXPECT_EQ(e.state.pump(), 0u);
     EXPECT_EQ(e.take_events(), (std::vector<EngineEvent>{EngineEvent::gesture_begin(LEVEL),
                                                           EngineEvent::make_value(LEVEL, 4.0f),
@@ -194,7 +194,7 @@ TEST(EditorStateLog, AnOpenViewSeesEveryChangeFromItsOpeningOn) {
 
     e.link->host = {{LEVEL, 3.0f}};
     e.state.pump();
-    e.drag(1, 0.25f);
+    e.drag(ControlId{1}, 0.25f);
     EXPECT_EQ(e.state.model().log().size(), 4u) << "kept for the view after the engine read them";
     const LogView seen = e.state.read_view();
     ASSERT_EQ(seen.size(), 4u);
@@ -203,7 +203,7 @@ TEST(EditorStateLog, AnOpenViewSeesEveryChangeFromItsOpeningOn) {
     e.state.compact_log();
     EXPECT_EQ(e.state.model().log().size(), 0u);
 
-    e.drag(0, 5.0f);
+    e.drag(ControlId{0}, 5.0f);
     EXPECT_EQ(e.state.model().log().size(), 3u);
     e.state.detach_view();
     EXPECT_EQ(e.state.model().log().size(), 0u) << "closing the view releases what it held";
@@ -239,18 +239,18 @@ TEST(EditorStatePagesDeath, APageBeyondItsGroupStops) {
 TEST(EditorStateDescribe, NamesTheFirstParameterOrTheBindingsOwnText) {
     Editor e;
     e.state.session().comment = "Warm and round";
-    EXPECT_EQ(e.state.describe(0), "Level  2.0 dB");
-    EXPECT_EQ(e.state.describe(1), "Tone  0.50");
-    EXPECT_EQ(e.state.describe(2), "Warm and round") << "a preset control shows the comment";
-    EXPECT_EQ(e.state.describe(3), std::nullopt) << "a display control describes nothing";
+    EXPECT_EQ(e.state.describe(ControlId{0}), "Level  2.0 dB");
+    EXPECT_EQ(e.state.describe(ControlId{1}), "Tone  0.50");
+    EXPECT_EQ(e.state.describe(ControlId{2}), "Warm and round") << "a preset control shows the comment";
+    EXPECT_EQ(e.state.describe(ControlId{3}), std::nullopt) << "a display control describes nothing";
     e.state.session().comment.reset();
-    EXPECT_EQ(e.state.describe(2), std::nullopt);
+    EXPECT_EQ(e.state.describe(ControlId{2}), std::nullopt);
 
     auto b = fixture::bindings();
     b[0] = std::make_unique<fixture::TestBinding>(std::vector<ParamIndex>{LEVEL}, "own words");
     EditorState own(LAYOUT, PARAMS, std::move(b),
                     std::make_unique<fixture::FakeLink>(std::make_shared<fixture::LinkLog>()));
-    EXPECT_EQ(own.describe(0), "own words");
+    EXPECT_EQ(own.describe(ControlId{0}), "own words");
 }
 
 // ---- factories ----
@@ -265,14 +265,14 @@ public:
 
 TEST(EditorStateWidgets, ALaterFactoryReplacesTheEarlierOneOfItsControl) {
     Editor e;
-    EXPECT_EQ(e.state.widget_factory(3), nullptr);
-    e.state.set_widget(3, [](EditorState&) { return std::make_unique<NullWidget>(1); });
-    e.state.set_widget(1, [](EditorState&) { return std::make_unique<NullWidget>(2); });
-    e.state.set_widget(3, [](EditorState&) { return std::make_unique<NullWidget>(3); });
-    ASSERT_NE(e.state.widget_factory(3), nullptr);
-    EXPECT_EQ(static_cast<NullWidget&>(*(*e.state.widget_factory(3))(e.state)).tag, 3);
-    EXPECT_EQ(static_cast<NullWidget&>(*(*e.state.widget_factory(1))(e.state)).tag, 2);
-    EXPECT_EQ(e.state.panel_factory(3), nullptr) << "no operation adds panel factories";
+    EXPECT_EQ(e.state.widget_factory(ControlId{3}), nullptr);
+    e.state.set_widget(ControlId{3}, [](EditorState&) { return std::make_unique<NullWidget>(1); });
+    e.state.set_widget(ControlId{1}, [](EditorState&) { return std::make_unique<NullWidget>(2); });
+    e.state.set_widget(ControlId{3}, [](EditorState&) { return std::make_unique<NullWidget>(3); });
+    ASSERT_NE(e.state.widget_factory(ControlId{3}), nullptr);
+    EXPECT_EQ(static_cast<NullWidget&>(*(*e.state.widget_factory(ControlId{3}))(e.state)).tag, 3);
+    EXPECT_EQ(static_cast<NullWidget&>(*(*e.state.widget_factory(ControlId{1}))(e.state)).tag, 2);
+    EXPECT_EQ(e.state.panel_factory(ControlId{3}), nullptr) << "no operation adds panel factories";
 }
 
 // ---- UI-state pairs ----
@@ -381,12 +381,12 @@ TEST(EditorStateUi, RestoredPagesMustReadAsSixteenBitNumbersBelowTheGroupsCount)
 
 TEST(EditorStateLive, MetersAreKnownByControl) {
     Editor e;
-    EXPECT_EQ(e.state.meter_reading(0), std::nullopt) << "a knob has no meter";
-    ASSERT_TRUE(e.state.meter_reading(4));
-    EXPECT_EQ(*e.state.meter_reading(4), MeterReading{});
-    e.state.set_meter_source(4, MeterSource::engine_slot(5));
-    EXPECT_EQ(e.state.live().meter(4)->source, MeterSource::engine_slot(5));
-    EXPECT_DEATH(e.state.set_meter_source(0, MeterSource::channels()), "control 0 is not a meter");
+    EXPECT_EQ(e.state.meter_reading(ControlId{0}), std::nullopt) << "a knob has no meter";
+    ASSERT_TRUE(e.state.meter_reading(ControlId{4}));
+    EXPECT_EQ(*e.state.meter_reading(ControlId{4}), MeterReading{});
+    e.state.set_meter_source(ControlId{4}, MeterSource::engine_slot(5));
+    EXPECT_EQ(e.state.live().meter(ControlId{4})->source, MeterSource::engine_slot(5));
+    EXPECT_DEATH(e.state.set_meter_source(ControlId{0}, MeterSource::channels()), "control 0 is not a meter");
 }
 
 TEST(EditorStateLive, MatchLevelSetsTheGainAsOneUndoStep) {

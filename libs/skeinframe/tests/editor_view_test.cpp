@@ -41,8 +41,8 @@ using fixture::MODE;
 using fixture::TONE;
 
 namespace id {
-constexpr ControlId LEVEL = 0, MODE = 1, TAB_ONE = 2, TAB_TWO = 3, ACT = 4, SCOPE = 5, METER = 6, SCREEN = 7, TONE = 8,
-                    SHAPE = 9, PRESET = 10;
+constexpr ControlId LEVEL{0}, MODE{1}, TAB_ONE{2}, TAB_TWO{3}, ACT{4}, SCOPE{5}, METER{6}, SCREEN{7}, TONE{8}, SHAPE{9},
+    PRESET{10};
 }
 
 constexpr Control CONTROLS[] = {
@@ -578,11 +578,11 @@ TEST(EditorViewRequests, ATabShowsItsPageAndIsDrawnSelected) {
     EXPECT_EQ(v.state.shown_pages()[0], 1);
     EXPECT_EQ(v.view.compositor().shown()[0], 1);
     EXPECT_FALSE(v.state.pages_changed());
-    EXPECT_TRUE(v.damaged(CONTROLS[id::TAB_ONE].rect));
-    EXPECT_TRUE(v.damaged(CONTROLS[id::TAB_TWO].rect));
+    EXPECT_TRUE(v.damaged(CONTROLS[control_number(id::TAB_ONE)].rect));
+    EXPECT_TRUE(v.damaged(CONTROLS[control_number(id::TAB_TWO)].rect));
     (void)v.render();
-    EXPECT_FALSE(v.view.states()[id::TAB_ONE].selected);
-    EXPECT_TRUE(v.view.states()[id::TAB_TWO].selected);
+    EXPECT_FALSE(v.view.states()[control_number(id::TAB_ONE)].selected);
+    EXPECT_TRUE(v.view.states()[control_number(id::TAB_TWO)].selected);
     v.input(move(110, 60));
     EXPECT_EQ(v.view.gestures().hover(), id::TONE);
 
@@ -590,7 +590,7 @@ TEST(EditorViewRequests, ATabShowsItsPageAndIsDrawnSelected) {
     v.state.show_page(0, 0);
     (void)v.render();
     EXPECT_EQ(v.view.compositor().shown()[0], 0);
-    EXPECT_TRUE(v.view.states()[id::TAB_ONE].selected);
+    EXPECT_TRUE(v.view.states()[control_number(id::TAB_ONE)].selected);
     EXPECT_EQ(v.view.gestures().hover(), std::nullopt);
 }
 
@@ -661,7 +661,7 @@ TEST(EditorView, ScopeMeterAndCanvasGetEditorWidgetsThatRepaintTheirControlsWhen
     EXPECT_TRUE(v.render().empty()) << "the live widgets copied their first state in the first frame";
     *v.screen_changes = 1;
     v.tick_at(2016);
-    EXPECT_EQ(v.render(), (std::vector<IRect>{CONTROLS[id::SCREEN].rect.to_physical(1)}));
+    EXPECT_EQ(v.render(), (std::vector<IRect>{CONTROLS[control_number(id::SCREEN)].rect.to_physical(1)}));
 }
 
 TEST(EditorView, ANewThemeRepaintsTheWholeFrame) {
@@ -697,7 +697,7 @@ TEST(EditorView, ALaterViewStartsWithWhatWasLoggedBeforeItAlreadyRead) {
     EXPECT_EQ(v.state.model().log().size(), 0u) << "nothing is held back for the view";
     const auto drawn = second.render(v.state, v.frame);
     EXPECT_EQ(std::vector<IRect>(drawn.begin(), drawn.end()), (std::vector<IRect>{{0, 0, 200, 100}}));
-    EXPECT_EQ(second.states()[id::LEVEL].value, 0.5f);
+    EXPECT_EQ(second.states()[control_number(id::LEVEL)].value, 0.5f);
 }
 
 TEST(Editor, OwnsAStateAndItsViewAndUndoesThroughTheState) {
@@ -737,7 +737,7 @@ TEST(EditorViewRequests, ADropDownOpensItsMenuWhichSetsTheChosenLabel) {
     EXPECT_EQ(v.view.panel_count(), 0u);
     EXPECT_EQ(v.state.model().history().done().size(), 1u);
     (void)v.render();
-    EXPECT_EQ(v.view.states()[id::SHAPE].value, 1.0f) << "the field shows the last of three labels";
+    EXPECT_EQ(v.view.states()[control_number(id::SHAPE)].value, 1.0f) << "the field shows the last of three labels";
 }
 
 TEST(EditorViewRequests, ThePresetFieldStepsAndShowsTheNoticeUntilItGoes) {
@@ -747,11 +747,11 @@ TEST(EditorViewRequests, ThePresetFieldStepsAndShowsTheNoticeUntilItGoes) {
     EXPECT_EQ(v.state.session().notice, "No presets yet");
     const auto field = [&] { return dynamic_cast<const PresetField*>(v.view.widgets()[3].second.borrow().get()); };
     EXPECT_EQ(field()->notice, "No presets yet");
-    EXPECT_TRUE(v.damaged(CONTROLS[id::PRESET].rect));
+    EXPECT_TRUE(v.damaged(CONTROLS[control_number(id::PRESET)].rect));
     (void)v.render();
     v.tick_at(v.now + 1500.0);
     EXPECT_EQ(field()->notice, std::nullopt) << "the field takes the cleared notice in the same frame";
-    EXPECT_TRUE(v.damaged(CONTROLS[id::PRESET].rect));
+    EXPECT_TRUE(v.damaged(CONTROLS[control_number(id::PRESET)].rect));
 }
 
 TEST(EditorViewRequests, SavingWithoutANamedUserPresetAndSaveAsOpenTheSaveDialogCentredOnThePanel) {
@@ -810,7 +810,7 @@ TEST(EditorViewDeath, ARequestNamingNoControlStopsTheProgram) {
     EXPECT_DEATH(
         {
             View v;
-            v.act().posts = {Request{Request::ShowPage{42}}};
+            v.act().posts = {Request{Request::ShowPage{ControlId{42}}}};
             v.click(110, 10);
         },
         "control 42 is beyond the layout's 11 controls");

@@ -34,12 +34,12 @@ constexpr float LOUD = 0.5f;
 
 // Controls: 0 the output meter, 1 an engine slot's meter, 2 the scope.
 constexpr Control CONTROLS[3] = {
-    {Rect{0, 0, 10, 60}, "out", nullptr, ControlKind(ControlKind::Meter), 0, std::nullopt},
-    {Rect{10, 0, 10, 60}, "engine", nullptr, ControlKind(ControlKind::Meter), 1, std::nullopt},
-    {Rect{20, 0, 100, 60}, "scope", nullptr, ControlKind(ControlKind::Scope), 2, std::nullopt},
+    {Rect{0, 0, 10, 60}, "out", nullptr, ControlKind(ControlKind::Meter), ControlId{0}, std::nullopt},
+    {Rect{10, 0, 10, 60}, "engine", nullptr, ControlKind(ControlKind::Meter), ControlId{1}, std::nullopt},
+    {Rect{20, 0, 100, 60}, "scope", nullptr, ControlKind(ControlKind::Scope), ControlId{2}, std::nullopt},
 };
 constexpr Layout LAYOUT{CONTROLS, {}, Size{120, 60}};
-constexpr ControlId OUT = 0, SLOT_METER = 1;
+constexpr ControlId OUT{0}, SLOT_METER{1};
 
 // A triangle of period 64 (which divides the scope ring) by absolute sample index, so the ring
 // holds the same picture however the reader's copy and the writer interleave.

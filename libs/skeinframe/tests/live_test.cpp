@@ -16,7 +16,7 @@ namespace {
 
 using namespace skeinframe;
 
-constexpr ControlId METER = 4;  // the fixture's meter control
+constexpr ControlId METER{4};  // the fixture's meter control
 constexpr float SILENCE = MeterReading::SILENCE;
 
 // A triangle of period 64 at the absolute sample index i: its one rising zero crossing per
@@ -150,7 +150,7 @@ TEST(LiveMeter, FollowsTheOutputPeaksAndCopiesOnlyNewReadings) {
     EXPECT_TRUE(widget.update(f.editor.state));
     EXPECT_EQ(f.live().meter(METER)->generation, 2u);
 
-    LiveMeter stray(0, f.live().style);
+    LiveMeter stray(ControlId{0}, f.live().style);
     EXPECT_FALSE(stray.update(f.editor.state)) << "control 0 is a knob, with no meter state";
 }
 

@@ -257,7 +257,7 @@ TEST(PresetField, ANameFitsWhenItLeavesTenUnitsBetweenTheArrowZones) {
 
 // A small product with one preset control, bound as the framework binds it.
 inline constexpr Control PRESET_ONLY[1] = {
-    {Rect{20, 10, 160, 22}, "preset", nullptr, ControlKind(ControlKind::Preset), 0, std::nullopt},
+    {Rect{20, 10, 160, 22}, "preset", nullptr, ControlKind(ControlKind::Preset), ControlId{0}, std::nullopt},
 };
 inline constexpr Layout PRESET_LAYOUT{PRESET_ONLY, {}, Size{200, 44}};
 
@@ -271,8 +271,9 @@ TEST(PresetField, AClickOnTheArrowsStepsThroughPresetsAndElsewhereOpensTheBrowse
         Request expected;
     };
     const Case cases[] = {
-        {20.5f, {Request::PresetStep{false}}}, {35.9f, {Request::PresetStep{false}}}, {36, {Request::Presets{0}}},
-        {100, {Request::Presets{0}}},          {163.9f, {Request::Presets{0}}},       {164, {Request::PresetStep{true}}},
+        {20.5f, {Request::PresetStep{false}}},         {35.9f, {Request::PresetStep{false}}},
+        {36, {Request::Presets{ControlId{0}}}},        {100, {Request::Presets{ControlId{0}}}},
+        {163.9f, {Request::Presets{ControlId{0}}}},    {164, {Request::PresetStep{true}}},
         {179.5f, {Request::PresetStep{true}}},
     };
     double t = 0;

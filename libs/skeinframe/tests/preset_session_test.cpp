@@ -54,9 +54,10 @@ std::vector<EngineEvent> gesture(ParamIndex p, float v) {
 
 TEST(PresetLoad, SendsTheLoadEventThenOneGesturePerChangedParameterAsOneUndoStep) {
     Editor e;
-    e.drag(1, 0.9f);                                   // Tone 0.9
+    e.drag(ControlId{1}, 0.9f);  // Tone 0.9
     e.state.edit([](Edit& edit) { edit.set(MODE, 1.0f); });
-    e.state.controller().handle_control(e.state.model(), 0, control::DragMove{{}, Vec2{0, 3.0f}, {}});  // pending
+    // An edit left pending, not yet flushed:
+    e.state.controller().handle_control(e.state.model(), ControlId{0}, control::DragMove{{}, Vec2{0, 3.0f}, {}});
     e.take_events();
     e.state.session().place = Place::user("Kept");
     const std::size_t steps_before = e.state.model().history().done().size();
@@ -171,7 +172,7 @@ TEST(PresetSave, WritesTheCurrentValuesAndMakesThemCurrent) {
 
     e.state.set_presets(std::make_unique<MemoryStore>(), {});
     e.state.session().comment = "note";
-    e.drag(0, 6.0f);
+    e.drag(ControlId{0}, 6.0f);
     EXPECT_EQ(outcome(e.state.write_user_preset("a/b", std::nullopt)),
               "\"a/b\" can't be a preset name (no / \\ : or leading dot)");
     EXPECT_TRUE(e.state.session().modified) << "a failed save changes nothing";
@@ -189,7 +190,7 @@ TEST(PresetSave, WritesTheCurrentValuesAndMakesThemCurrent) {
     EXPECT_EQ(saved->comment, "note");
     EXPECT_EQ(saved->values_for(fixture::PARAMS)[index_of(LEVEL)], 6.0f);
 
-    e.drag(0, 7.0f);
+    e.drag(ControlId{0}, 7.0f);
     const auto in_place = e.state.save_preset_in_place();
     ASSERT_TRUE(in_place);
     EXPECT_EQ(outcome(*in_place), "ok");
@@ -270,7 +271,7 @@ TEST(PresetImport, ALibraryGoesIntoTheStore) {
 TEST(PresetExport, TheCurrentPresetTextCarriesItsNameOrInit) {
     Editor e;
     e.state.set_app_version(APP);
-    e.drag(0, 9.0f);
+    e.drag(ControlId{0}, 9.0f);
     auto [name, text] = e.state.current_preset_text();
     EXPECT_EQ(name, "Init");
     auto parsed = Preset::parse(text);
@@ -410,7 +411,7 @@ TEST(PresetUiState, ALoadedUserPresetThenAnEditListsNameCommentPlaceAndModified)
     ASSERT_TRUE(e.state.step_preset(true));
     EXPECT_EQ(e.state.ui_state(),
               (std::vector<UiStatePair>{{"preset.name", "Warm"}, {"preset.comment", "round"}, {"preset.place", "user:Bass"}}));
-    e.drag(0, 4.0f);
+    e.drag(ControlId{0}, 4.0f);
     const std::vector<UiStatePair> want = {
         {"preset.name", "Warm"}, {"preset.comment", "round"}, {"preset.place", "user:Bass"}, {"preset.modified", "1"}};
     EXPECT_EQ(e.state.ui_state(), want);

@@ -16,7 +16,7 @@
 namespace skeinframe::testing {
 
 inline constexpr Control GUI_CONTROLS[1] = {
-    {Rect{20, 5, 40, 40}, "gain", nullptr, ControlKind(ControlKind::Knob), 0, std::nullopt},
+    {Rect{20, 5, 40, 40}, "gain", nullptr, ControlKind(ControlKind::Knob), ControlId{0}, std::nullopt},
 };
 inline constexpr Layout GUI_LAYOUT{GUI_CONTROLS, {}, Size{200, 50}};
 inline constexpr RasterSpec GUI_FACEPLATE{EmbeddedPngs(), Size{200, 50}};

@@ -97,8 +97,8 @@ bool Compositor::hidden(const IRect& r) const {
 }
 
 void Compositor::damage_control(ControlId id) {
-    if (id >= layout_->controls.size()) index_fault(layout_->controls.size(), id);
-    const IRect r = physical(layout_->controls[id].rect);
+    if (control_number(id) >= layout_->controls.size()) index_fault(layout_->controls.size(), control_number(id));
+    const IRect r = physical(layout_->controls[control_number(id)].rect);
     if (!hidden(r)) damage(r);
 }
 
@@ -167,8 +167,8 @@ void Compositor::show_page(std::uint16_t group, std::uint16_t page) {
 }
 
 bool Compositor::will_draw(ControlId id) const {
-    if (id >= layout_->controls.size()) index_fault(layout_->controls.size(), id);
-    const Control& control = layout_->controls[id];
+    if (control_number(id) >= layout_->controls.size()) index_fault(layout_->controls.size(), control_number(id));
+    const Control& control = layout_->controls[control_number(id)];
     if (!is_shown(control, shown_)) return false;
     const IRect r = physical(control.rect);
     return std::ranges::any_of(pending_, [&](const IRect& p) { return p.intersects(r); });
@@ -309,8 +309,9 @@ void Compositor::draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixma
         if (!is_shown(control, shown_)) continue;
         const auto part = physical(control.rect).intersect(e);
         if (!part) continue;
-        if (control.id >= states.size()) index_fault(states.size(), control.id);
-        const WidgetState& state = states[control.id];
+        const std::size_t slot = control_number(control.id);
+        if (slot >= states.size()) index_fault(states.size(), slot);
+        const WidgetState& state = states[slot];
         Widget& widget = *widgets_[i];
         if (state.dimmed && !widget.draws_dimmed()) {
             draw_dimmed(buffer, *part, widget, control.rect, transform, state,

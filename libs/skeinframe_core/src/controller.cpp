@@ -13,8 +13,8 @@ namespace skeinframe {
 namespace {
 
 [[noreturn]] void beyond(ControlId control, std::size_t count) {
-    fatal("control " + std::to_string(control) + " is beyond the controller's " + std::to_string(count) +
-          " bindings");
+    fatal("control " + std::to_string(control_number(control)) + " is beyond the controller's " +
+          std::to_string(count) + " bindings");
 }
 
 }  // namespace
@@ -26,13 +26,13 @@ Controller::Controller(std::vector<std::unique_ptr<Binding>> bindings) : binding
 }
 
 Binding& Controller::binding(ControlId control) {
-    if (control >= bindings_.size()) beyond(control, bindings_.size());
-    return *bindings_[control];
+    if (control_number(control) >= bindings_.size()) beyond(control, bindings_.size());
+    return *bindings_[control_number(control)];
 }
 
 const Binding& Controller::binding(ControlId control) const {
-    if (control >= bindings_.size()) beyond(control, bindings_.size());
-    return *bindings_[control];
+    if (control_number(control) >= bindings_.size()) beyond(control, bindings_.size());
+    return *bindings_[control_number(control)];
 }
 
 Result<void> Controller::attach(const Layout& layout, std::span<const ParamSpec> specs) {
@@ -41,11 +41,11 @@ Result<void> Controller::attach(const Layout& layout, std::span<const ParamSpec>
                     std::to_string(layout.controls.size()) + " controls");
     }
     for (const Control& control : layout.controls) {
-        if (control.id >= bindings_.size()) {
-            return fail("control \"" + svg_id(control) + "\" has id " + std::to_string(control.id) +
+        if (control_number(control.id) >= bindings_.size()) {
+            return fail("control \"" + svg_id(control) + "\" has id " + std::to_string(control_number(control.id)) +
                         " beyond the layout's " + std::to_string(layout.controls.size()) + " controls");
         }
-        Binding& b = *bindings_[control.id];
+        Binding& b = *bindings_[control_number(control.id)];
         for (const ParamIndex p : b.params()) {
             if (auto spec = spec_of(specs, p); !spec) {
                 return fail("control \"" + svg_id(control) + "\" " + spec.error().message);

@@ -13,11 +13,11 @@ constexpr Modifiers NO_MODIFIERS{};
 
 // The layout's control of a hovered or focused id; the id must be a position in the layout.
 const Control& control_at(const Layout& layout, ControlId id) {
-    if (id >= layout.controls.size()) {
-        fatal("control index " + std::to_string(id) + " is out of bounds for a layout of " +
+    if (control_number(id) >= layout.controls.size()) {
+        fatal("control index " + std::to_string(control_number(id)) + " is out of bounds for a layout of " +
               std::to_string(layout.controls.size()) + " controls");
     }
-    return layout.controls[id];
+    return layout.controls[control_number(id)];
 }
 
 }  // namespace

@@ -89,18 +89,19 @@ TEST(CompositorExact, DamageRenderingEqualsAFullRenderAfterEveryStep) {
             std::string what;
             switch (dice.below(10)) {
             case 0: case 1: case 2: case 3: {  // a control changes
-                const ControlId id = ControlId(dice.below(std::uint32_t(panel.controls.size())));
-                WidgetState& s = world.states[id];
+                const std::size_t i = dice.below(std::uint32_t(panel.controls.size()));
+                const ControlId id = control_id(i);
+                WidgetState& s = world.states[i];
                 s.value = dice.unit();
                 s.origin = dice.one_in(3) ? 0.5f : 0.0f;
                 s.steps = std::uint16_t(dice.below(4) + 1);
                 s.hovered = dice.one_in(3);
                 s.pressed = dice.one_in(4);
                 s.dimmed = dice.one_in(4);
-                if (panel.controls[id].kind.tag == ControlKind::Meter) {
+                if (panel.controls[i].kind.tag == ControlKind::Meter) {
                     *panel.reading.borrow_mut() = {dice.below(3), {-48 + 54 * dice.unit(), -48 + 54 * dice.unit()},
                                                    {-48 + 54 * dice.unit(), -48 + 54 * dice.unit()}};
-                } else if (panel.controls[id].kind.tag == ControlKind::Scope) {
+                } else if (panel.controls[i].kind.tag == ControlKind::Scope) {
                     auto samples = panel.samples.borrow_mut();
                     samples->resize(dice.below(80));
                     for (float& v : *samples) v = 2.4f * dice.unit() - 1.2f;
@@ -132,9 +133,9 @@ TEST(CompositorExact, DamageRenderingEqualsAFullRenderAfterEveryStep) {
                 world.pages[g] = page;
                 live.show_page(g, page);
                 if (g == 0) {
-                    for (ControlId tab : {ControlId(7), ControlId(8)}) {
+                    for (std::size_t tab : {7u, 8u}) {
                         world.states[tab].selected = panel.controls[tab].kind.number == page;
-                        live.damage_control(tab);
+                        live.damage_control(control_id(tab));
                     }
                 }
                 what = str("page ", g, " ", page);

@@ -83,7 +83,7 @@ TEST(Compositor, AFirstRenderDrawsTheWholeFrameAndAnotherDrawsNothing) {
 }
 
 TEST(Compositor, ARenderWritesOnlyTheRectanglesItReturns) {
-    Bare bare({control(0, {10, 10, 20, 20})}, {100, 100});
+    Bare bare({control(ControlId{0}, {10, 10, 20, 20})}, {100, 100});
     PatternFace face(bare.layout.size);
     Compositor c = settled(bare.layout, face);
     Pixmap target = frame_for(c);
@@ -149,7 +149,7 @@ TEST(CompositorDamage, DamageAllAndTheMark) {
 }
 
 TEST(CompositorDamage, AControlHiddenUnderAnOpaqueOverlayGetsNone) {
-    Bare bare({control(0, {10, 10, 40, 40}), control(1, {5, 5, 1, 1})}, {100, 100});
+    Bare bare({control(ControlId{0}, {10, 10, 40, 40}), control(ControlId{1}, {5, 5, 1, 1})}, {100, 100});
     PatternFace face(bare.layout.size);
     struct Case {
         const char* what;
@@ -159,13 +159,13 @@ TEST(CompositorDamage, AControlHiddenUnderAnOpaqueOverlayGetsNone) {
         bool damaged;
     };
     const Case cases[] = {
-        {"covered with a pixel to spare on every side", {9, 9, 42, 42}, false, 0, false},
-        {"covered exactly: the overlay's edge pixels may blend", {10, 10, 40, 40}, false, 0, true},
-        {"the top overlay hides too", {0, 0, 60, 60}, true, 0, false},
-        {"partly covered", {20, 0, 60, 60}, false, 0, true},
-        {"an opaque area 2 pixels wide hides nothing", {4, 4, 2, 3}, false, 1, true},
-        {"3 by 3 pixels hide the one inside", {4, 4, 3, 3}, false, 1, false},
-        {"fractions round outwards", {4.5f, 4.5f, 2.2f, 2.2f}, false, 1, false},
+        {"covered with a pixel to spare on every side", {9, 9, 42, 42}, false, ControlId{0}, false},
+        {"covered exactly: the overlay's edge pixels may blend", {10, 10, 40, 40}, false, ControlId{0}, true},
+        {"the top overlay hides too", {0, 0, 60, 60}, true, ControlId{0}, false},
+        {"partly covered", {20, 0, 60, 60}, false, ControlId{0}, true},
+        {"an opaque area 2 pixels wide hides nothing", {4, 4, 2, 3}, false, ControlId{1}, true},
+        {"3 by 3 pixels hide the one inside", {4, 4, 3, 3}, false, ControlId{1}, false},
+        {"fractions round outwards", {4.5f, 4.5f, 2.2f, 2.2f}, false, ControlId{1}, false},
     };
     for (const Case& k : cases) {
         Compositor c = settled(bare.layout, face);
@@ -180,7 +180,7 @@ TEST(CompositorDamage, AControlHiddenUnderAnOpaqueOverlayGetsNone) {
     Compositor c = settled(bare.layout, face);
     c.push_overlay(std::make_unique<Box>(Rect{0, 0, 100, 100}, Colour{0, 0, 0, 0.5f}, false));
     (void)c.render(*std::make_unique<Pixmap>(frame_for(c)), face, std::vector<WidgetState>(2));
-    c.damage_control(0);
+    c.damage_control(ControlId{0});
     EXPECT_EQ(pending(c), (std::vector<IRect>{{10, 10, 40, 40}})) << "an overlay without an opaque area hides nothing";
 }
 
@@ -279,7 +279,7 @@ TEST(CompositorBadge, DrawsInTheCornerAndDamagesOnlyOnChange) {
 }
 
 TEST(CompositorDimming, ADimmedControlShowsAtFortyPercentUnlessItDimsItself) {
-    Bare bare({control(0, {10, 10, 20, 20}), control(1, {40, 10, 20, 20})}, {100, 50});
+    Bare bare({control(ControlId{0}, {10, 10, 20, 20}), control(ControlId{1}, {40, 10, 20, 20})}, {100, 50});
     PatternFace face(bare.layout.size);
     const Colour paint = Colour::rgba8(200, 100, 0);
     std::vector<std::unique_ptr<Widget>> widgets;
@@ -304,8 +304,8 @@ TEST(CompositorDimming, ADimmedControlFadesOverWhateverLiesBelowIt) {
     static constexpr NamedPng missing[] = {{1, "compositor-test-dimmed-over-page"}};
     static const RasterSpec pages[] = {{EmbeddedPngs::by_name(missing), {80, 40}}};
     static const PageGroup groups[] = {{"under", pages, {45, 5, 15, 30}}};
-    const std::vector<Control> controls{control(0, {10, 10, 20, 20}), control(1, {25, 12, 15, 10}),
-                                        control(2, {50, 10, 13, 20})};
+    const std::vector<Control> controls{control(ControlId{0}, {10, 10, 20, 20}), control(ControlId{1}, {25, 12, 15, 10}),
+                                        control(ControlId{2}, {50, 10, 13, 20})};
     const Layout layout{controls, groups, {80, 40}};
     PatternFace face(layout.size);
     const Colour blue = Colour::rgba8(20, 40, 220), red = Colour::rgba8(230, 30, 10);
@@ -363,9 +363,9 @@ TEST(CompositorPages, EachGroupShowsItsPageAndItsControlsOnly) {
     c.show_page(0, 0);
     EXPECT_TRUE(c.pending().empty()) << "the page already shown";
     c.damage_all();
-    EXPECT_TRUE(c.will_draw(9));
-    EXPECT_FALSE(c.will_draw(10)) << "on page 1 of a group showing page 0";
-    EXPECT_FALSE(c.will_draw(11)) << "on page 2 of a group showing page 0";
+    EXPECT_TRUE(c.will_draw(ControlId{9}));
+    EXPECT_FALSE(c.will_draw(ControlId{10})) << "on page 1 of a group showing page 0";
+    EXPECT_FALSE(c.will_draw(ControlId{11})) << "on page 2 of a group showing page 0";
     (void)c.render(target, face, states);
     EXPECT_EQ(std::count(log.begin(), log.end(), panel.controls[10].rect), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), panel.controls[9].rect), 1);
@@ -378,9 +378,9 @@ TEST(CompositorPages, EachGroupShowsItsPageAndItsControlsOnly) {
     log.clear();
     c.show_page(0, 1);
     EXPECT_EQ(pending(c), (std::vector<IRect>{{5, 96, 110, 60}}));
-    EXPECT_TRUE(c.will_draw(10));
-    EXPECT_FALSE(c.will_draw(9));
-    EXPECT_FALSE(c.will_draw(0)) << "outside the damage";
+    EXPECT_TRUE(c.will_draw(ControlId{10}));
+    EXPECT_FALSE(c.will_draw(ControlId{9}));
+    EXPECT_FALSE(c.will_draw(ControlId{0})) << "outside the damage";
     EXPECT_EQ(std::vector<std::uint16_t>(c.shown().begin(), c.shown().end()), (std::vector<std::uint16_t>{1, 0}));
     (void)c.render(target, face, states);
     EXPECT_EQ(target.rgba_at(8, 98), page1.rgba_at(8, 98));
@@ -419,8 +419,8 @@ TEST_F(CompositorDeathTest, FaultsOfTheCallerOrTheProductStopTheProgram) {
     PatternFace face(panel.layout.size);
     const std::vector<WidgetState> states(panel.controls.size());
     EXPECT_DEATH(Compositor::with_widgets(panel.layout, {}), "one widget per control is required: 0 widgets for 14 controls");
-    EXPECT_DEATH(Compositor::make(panel.layout).damage_control(99), "index out of bounds: the len is 14 but the index is 99");
-    EXPECT_DEATH((void)Compositor::make(panel.layout).will_draw(14), "index out of bounds: the len is 14 but the index is 14");
+    EXPECT_DEATH(Compositor::make(panel.layout).damage_control(ControlId{99}), "index out of bounds: the len is 14 but the index is 99");
+    EXPECT_DEATH((void)Compositor::make(panel.layout).will_draw(ControlId{14}), "index out of bounds: the len is 14 but the index is 14");
     EXPECT_DEATH(Compositor::make(panel.layout).show_page(2, 0), "index out of bounds: the len is 2 but the index is 2");
     EXPECT_DEATH(Compositor::make(panel.layout).show_page(0, 2), "page group 0 has no page 2");
     EXPECT_DEATH(

@@ -122,20 +122,20 @@ struct TestPanel {
         groups[0] = {"pages", std::span(pictures).subspan(0, 2), {5, 96, 110, 60}};
         groups[1] = {"side", std::span(pictures).subspan(0, 3), {120, 90, 175, 66}};
         const std::array<Control, 14> c{{
-            {{10, 10, 40, 40}, "knob", nullptr, ControlKind::Knob, 0, std::nullopt},
-            {{60, 10, 20, 60}, "fader", nullptr, ControlKind::Fader, 1, std::nullopt},
-            {{90, 10, 20, 60}, "selector", nullptr, ControlKind::Selector, 2, std::nullopt},
-            {{120, 10, 30, 30}, "lever", nullptr, ControlKind::Toggle, 3, std::nullopt},
-            {{160, 12.5f, 24, 24}, "lamp", nullptr, ControlKind::Button, 4, std::nullopt},
-            {{200, 10, 21, 60}, "meter", nullptr, ControlKind::Meter, 5, std::nullopt},
-            {{230, 10.25f, 60, 40.5f}, "scope", nullptr, ControlKind::Scope, 6, std::nullopt},
-            {{10, 78, 50, 16}, "tab0", nullptr, ControlKind::tab("pages", 0), 7, std::nullopt},
-            {{64, 78, 50, 16}, "tab1", nullptr, ControlKind::tab("pages", 1), 8, std::nullopt},
-            {{20, 104, 40, 40}, "inner knob", nullptr, ControlKind::Knob, 9, PageRef{0, 0}},
-            {{70.5f, 100, 20, 50}, "inner fader", nullptr, ControlKind::Fader, 10, PageRef{0, 1}},
-            {{130, 100, 30, 30}, "switch", &switch_skin.skin(), ControlKind::Toggle, 11, PageRef{1, 2}},
-            {{180.3f, 96, 48, 48}, "turning", &knob_skin.skin(), ControlKind::Knob, 12, std::nullopt},
-            {{236, 60, 50, 22}, "field", nullptr, ControlKind::Dropdown, 13, std::nullopt},
+            {{10, 10, 40, 40}, "knob", nullptr, ControlKind::Knob, ControlId{0}, std::nullopt},
+            {{60, 10, 20, 60}, "fader", nullptr, ControlKind::Fader, ControlId{1}, std::nullopt},
+            {{90, 10, 20, 60}, "selector", nullptr, ControlKind::Selector, ControlId{2}, std::nullopt},
+            {{120, 10, 30, 30}, "lever", nullptr, ControlKind::Toggle, ControlId{3}, std::nullopt},
+            {{160, 12.5f, 24, 24}, "lamp", nullptr, ControlKind::Button, ControlId{4}, std::nullopt},
+            {{200, 10, 21, 60}, "meter", nullptr, ControlKind::Meter, ControlId{5}, std::nullopt},
+            {{230, 10.25f, 60, 40.5f}, "scope", nullptr, ControlKind::Scope, ControlId{6}, std::nullopt},
+            {{10, 78, 50, 16}, "tab0", nullptr, ControlKind::tab("pages", 0), ControlId{7}, std::nullopt},
+            {{64, 78, 50, 16}, "tab1", nullptr, ControlKind::tab("pages", 1), ControlId{8}, std::nullopt},
+            {{20, 104, 40, 40}, "inner knob", nullptr, ControlKind::Knob, ControlId{9}, PageRef{0, 0}},
+            {{70.5f, 100, 20, 50}, "inner fader", nullptr, ControlKind::Fader, ControlId{10}, PageRef{0, 1}},
+            {{130, 100, 30, 30}, "switch", &switch_skin.skin(), ControlKind::Toggle, ControlId{11}, PageRef{1, 2}},
+            {{180.3f, 96, 48, 48}, "turning", &knob_skin.skin(), ControlKind::Knob, ControlId{12}, std::nullopt},
+            {{236, 60, 50, 22}, "field", nullptr, ControlKind::Dropdown, ControlId{13}, std::nullopt},
         }};
         controls = c;
         layout = Layout{controls, groups, {300, 160}};

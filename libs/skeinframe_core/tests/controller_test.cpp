@@ -26,10 +26,10 @@ namespace {
 
 // knob.level, toggle.power (two frames), toggle.mode (three-frame lever), canvas.screen.
 const Control CONTROLS[] = {
-    make_control(ControlKind::Knob, "level", {0, 0, 64, 64}, nullptr, 0),
-    make_control(ControlKind::Toggle, "power", {70, 0, 46, 46}, &TWO_FRAMES, 1),
-    make_control(ControlKind::Toggle, "mode", {1085, 69, 46, 46}, &THREE_FRAMES, 2),
-    make_control(ControlKind::Canvas, "screen", {200, 0, 100, 50}, nullptr, 3),
+    make_control(ControlKind::Knob, "level", {0, 0, 64, 64}, nullptr, ControlId{0}),
+    make_control(ControlKind::Toggle, "power", {70, 0, 46, 46}, &TWO_FRAMES, ControlId{1}),
+    make_control(ControlKind::Toggle, "mode", {1085, 69, 46, 46}, &THREE_FRAMES, ControlId{2}),
+    make_control(ControlKind::Canvas, "screen", {200, 0, 100, 50}, nullptr, ControlId{3}),
 };
 const Layout LAYOUT{.controls = CONTROLS, .page_groups = {}, .size = {1290, 150}};
 
@@ -58,7 +58,7 @@ TEST(Controller, AttachesEveryBindingToItsControl) {
     Controller controller(bindings());
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
     EXPECT_EQ(controller.size(), 4u);
-    const auto& lever = dynamic_cast<const ParamSelector&>(controller.binding(2));
+    const auto& lever = dynamic_cast<const ParamSelector&>(controller.binding(ControlId{2}));
     EXPECT_EQ(lever.positions, 3);
     ASSERT_TRUE(lever.geometry);
     EXPECT_EQ(lever.geometry->x, 1085.0f);
@@ -135,7 +135,7 @@ TEST(ControllerDeathTest, IndicesBeyondTheListsStopTheProgram) {
     Controller controller(bindings());
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
     Model model(SPECS);
-    EXPECT_DEATH(controller.handle_control(model, 4, click()), "control 4 is beyond the controller's 4 bindings");
+    EXPECT_DEATH(controller.handle_control(model, ControlId{4}, click()), "control 4 is beyond the controller's 4 bindings");
     EXPECT_DEATH(controller.handle_host(model, HostValue{ParamIndex{99}, 1.0f}), "parameter index 99");
 }
 
@@ -143,10 +143,10 @@ TEST(Controller, ControlEventsReachTheirBindingAsUiEdits) {
     Controller controller(bindings());
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
     Model model(SPECS);
-    controller.handle_control(model, 1, click());
-    for (const ControlEvent& e : {drag_start(), drag_move(-100), drag_end()}) controller.handle_control(model, 0, e);
-    controller.handle_control(model, 2, scroll(1));
-    controller.handle_control(model, 3, click());
+    controller.handle_control(model, ControlId{1}, click());
+    for (const ControlEvent& e : {drag_start(), drag_move(-100), drag_end()}) controller.handle_control(model, ControlId{0}, e);
+    controller.handle_control(model, ControlId{2}, scroll(1));
+    controller.handle_control(model, ControlId{3}, click());
     EXPECT_TRUE(same_log(logged_since(model, 0), {gb(POWER), chg(POWER, 1), ge(POWER), gb(LEVEL), chg(LEVEL, 10),
                                                   ge(LEVEL), gb(MODE), chg(MODE, 2), ge(MODE)}));
     EXPECT_EQ(model.history().done().size(), 3u);
@@ -171,14 +171,14 @@ TEST(Controller, StateLoadedDuringADragRecordsOnlyWhatTheDragChangesAfterIt) {
     Controller controller(bindings());
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
     Model model(SPECS);
-    controller.handle_control(model, 1, click());  // a step the load will clear
-    controller.handle_control(model, 0, drag_start());
-    controller.handle_control(model, 0, drag_move(-100));  // Level 10
+    controller.handle_control(model, ControlId{1}, click());  // a step the load will clear
+    controller.handle_control(model, ControlId{0}, drag_start());
+    controller.handle_control(model, ControlId{0}, drag_move(-100));  // Level 10
     controller.handle_host(model, HostState{{{LEVEL, 5.0f}, {ParamIndex{99}, 1.0f}, {POWER, 1.0f}}});
     EXPECT_EQ(model.value(LEVEL), 5.0f);
     EXPECT_TRUE(model.history().done().empty());
-    controller.handle_control(model, 0, drag_move(-20));  // the knob's own position goes on: 0.6
-    controller.handle_control(model, 0, drag_end());
+    controller.handle_control(model, ControlId{0}, drag_move(-20));  // the knob's own position goes on: 0.6
+    controller.handle_control(model, ControlId{0}, drag_end());
     ASSERT_EQ(model.history().done().size(), 1u);
     const UndoStep& step = model.history().done().back();
     ASSERT_EQ(step.size(), 1u);

@@ -35,9 +35,8 @@ namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // The panel, one control per binding kind; ids are positions.
-enum : ControlId {
-    FADER, RADIO0, RADIO1, RADIO2, DROPDOWN, RATE, TAB, PANEL, MATCH, PRESET, SAVE, SOLO_DROPDOWN, MODE_FADER,
-};
+constexpr ControlId FADER{0}, RADIO0{1}, RADIO1{2}, RADIO2{3}, DROPDOWN{4}, RATE{5}, TAB{6}, PANEL{7}, MATCH{8},
+    PRESET{9}, SAVE{10}, SOLO_DROPDOWN{11}, MODE_FADER{12};
 const Control CONTROLS[] = {
     make_control(ControlKind::Fader, "level", {10, 0, 20, 100}, nullptr, FADER),  // cap 12, travel 88
     make_control(ControlKind::radio("mode", 0), "", {40, 0, 20, 20}, nullptr, RADIO0),
@@ -265,7 +264,7 @@ TEST(FurtherBindings, SyncChangesMidDragKeepDrivingWhatTheDragBegan) {
         Edit(model, Origin::Host).set(POWER, c.sync_at_start);
         Edit(model, Origin::Host).set(MODE, 1);
         SyncedKnob knob(LEVEL, MODE, POWER, LENGTHS);
-        ASSERT_TRUE(knob.attach(CONTROLS[RATE], SPECS, LAYOUT));
+        ASSERT_TRUE(knob.attach(CONTROLS[control_number(RATE)], SPECS, LAYOUT));
         const std::uint64_t cursor = model.log().end();
         drive(knob, model, std::vector<ControlEvent>{drag_start(), drag_move(-100)});
         Edit(model, Origin::Host).set(POWER, 1 - c.sync_at_start);
@@ -361,11 +360,11 @@ TEST(FurtherBindings, ParamsTooltipsAndCursors) {
     for (const Case& c : cases) {
         const Binding& b = controller.binding(c.control);
         EXPECT_EQ(std::vector<ParamIndex>(b.params().begin(), b.params().end()), c.params)
-            << svg_id(CONTROLS[c.control]);
-        EXPECT_EQ(b.cursor(), NO_CURSOR_PREFERENCE) << svg_id(CONTROLS[c.control]);
+            << svg_id(CONTROLS[control_number(c.control)]);
+        EXPECT_EQ(b.cursor(), NO_CURSOR_PREFERENCE) << svg_id(CONTROLS[control_number(c.control)]);
         const bool own = c.control == RATE || c.control == MATCH || c.control == SAVE;
         if (!own) {
-            EXPECT_EQ(b.describe(model), std::nullopt) << svg_id(CONTROLS[c.control]);
+            EXPECT_EQ(b.describe(model), std::nullopt) << svg_id(CONTROLS[control_number(c.control)]);
         }
     }
     const TabButton repainting(POWER);
@@ -430,7 +429,7 @@ TEST(FurtherBindings, PresetCommandsPostTheirRequestsAndDescribeThemselves) {
         EXPECT_EQ(command.describe(model), std::optional<std::string>(c.text));
         EXPECT_TRUE(drive(command, model, std::vector<ControlEvent>{click()}).requests.empty()) << c.text
                                                                                                 << ": not attached";
-        ASSERT_TRUE(command.attach(CONTROLS[SAVE], SPECS, LAYOUT));
+        ASSERT_TRUE(command.attach(CONTROLS[control_number(SAVE)], SPECS, LAYOUT));
         EXPECT_EQ(drive(command, model, std::vector<ControlEvent>{click(2)}).requests, std::vector<Request>{c.request})
             << c.text;
     }
@@ -482,21 +481,21 @@ struct AttachCase {
 };
 
 // A radio group of two buttons.
-const Control PAIR[] = {make_control(ControlKind::radio("pair", 0), "", {0, 0, 20, 20}, nullptr, 0),
-                        make_control(ControlKind::radio("pair", 1), "", {20, 0, 20, 20}, nullptr, 1)};
+const Control PAIR[] = {make_control(ControlKind::radio("pair", 0), "", {0, 0, 20, 20}, nullptr, ControlId{0}),
+                        make_control(ControlKind::radio("pair", 1), "", {20, 0, 20, 20}, nullptr, ControlId{1})};
 const Layout PAIR_LAYOUT{.controls = PAIR, .page_groups = {}, .size = {40, 20}};
 
 TEST(FurtherBindings, AttachChecksTheControlKindAndTheParameters) {
-    const Control knob = CONTROLS[RATE];
-    const Control fader = CONTROLS[FADER];
-    const Control radio = CONTROLS[RADIO1];
+    const Control knob = CONTROLS[control_number(RATE)];
+    const Control fader = CONTROLS[control_number(FADER)];
+    const Control radio = CONTROLS[control_number(RADIO1)];
     const Control toggle = make_control(ControlKind::Toggle, "power");
     const Control selector = make_control(ControlKind::Selector, "mode");
-    const Control button = CONTROLS[PANEL];
-    const Control action = CONTROLS[MATCH];
-    const Control dropdown = CONTROLS[DROPDOWN];
-    const Control tab = CONTROLS[TAB];
-    const Control preset = CONTROLS[PRESET];
+    const Control button = CONTROLS[control_number(PANEL)];
+    const Control action = CONTROLS[control_number(MATCH)];
+    const Control dropdown = CONTROLS[control_number(DROPDOWN)];
+    const Control tab = CONTROLS[control_number(TAB)];
+    const Control preset = CONTROLS[control_number(PRESET)];
     auto fad = [](ParamIndex p) { return [p] { return std::make_unique<ParamFader>(p); }; };
     auto rad = [](ParamIndex p) { return [p] { return std::make_unique<ParamRadio>(p); }; };
     auto drop = [](ParamIndex p) { return [p] { return std::make_unique<ParamDropDown>(p); }; };
@@ -644,7 +643,7 @@ TEST(FurtherBindingsDeathTest, MisfitsOfTheProductStopTheProgram) {
          "control \"preset.preset\" is a preset but is bound with PresetCommand, which drives actions"},
     };
     for (const Case& c : cases) {
-        EXPECT_DEATH(Controller(bindings(c.control, c.binding())).attach_or_stop(LAYOUT, SPECS), literally(c.stop))
+        EXPECT_DEATH(Controller(bindings(control_number(c.control), c.binding())).attach_or_stop(LAYOUT, SPECS), literally(c.stop))
             << c.stop;
     }
 }

@@ -16,7 +16,7 @@ namespace {
 
 // The panel: two knobs and a selector in a row, a meter drawn over the first knobs and the gap
 // between them, a knob on page 1 of group 0 and one on page 0 of group 3.
-constexpr ControlId A = 0, B = 1, SEL = 2, METER = 3, PAGED = 4, FAR = 5;
+constexpr ControlId A{0}, B{1}, SEL{2}, METER{3}, PAGED{4}, FAR{5};
 const RasterSpec TWO_PAGES[2]{};
 const PageGroup GROUPS[4]{
     {"main", TWO_PAGES, {90, 0, 20, 20}},
@@ -122,7 +122,7 @@ std::string describe(const ControlEvents& events) {
                     s << "DragMove(d " << v.delta.x << "," << v.delta.y << " at " << v.position.x << ","
                       << v.position.y << mods(v.modifiers) << ")";
                 } else if constexpr (std::is_same_v<V, control::DragEnd>) {
-                    s << "DragEnd(" << (v.target ? std::to_string(*v.target) : "none") << mods(v.modifiers) << ")";
+                    s << "DragEnd(" << (v.target ? std::to_string(control_number(*v.target)) : "none") << mods(v.modifiers) << ")";
                 } else if constexpr (std::is_same_v<V, control::Scroll>) {
                     s << "Scroll(" << v.delta.x << "," << v.delta.y << mods(v.modifiers) << ")";
                 } else if constexpr (std::is_same_v<V, control::HoverEnter>) {

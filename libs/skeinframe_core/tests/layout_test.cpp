@@ -20,21 +20,21 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // Overlapping controls and pages; ids are positions.
 const Control CONTROLS[] = {
-    {{0, 0, 50, 50}, "big", &SKIN_A, ControlKind::Knob, 0, {}},
-    {{10, 10, 20, 20}, "meter", nullptr, ControlKind::Meter, 1, {}},  // over the knob, never hit
-    {{40, 40, 20, 20}, "late", nullptr, ControlKind::Knob, 2, {}},    // listed later: wins the overlap
-    {{100, 0, 20, 20}, "p1", nullptr, ControlKind::Button, 3, PageRef{0, 1}},
-    {{100, 0, 20, 20}, "p0", nullptr, ControlKind::Button, 4, PageRef{0, 0}},
-    {{200, 0, 20, 20}, "g3", nullptr, ControlKind::Toggle, 5, PageRef{3, 0}},
-    {{300, 0, 10, 10}, "scope", nullptr, ControlKind::Scope, 6, {}},
-    {{0, 100, 5, 5}, "r2", nullptr, ControlKind::radio("r", 2), 7, {}},
-    {{5, 100, 5, 5}, "r0", nullptr, ControlKind::radio("r", 0), 8, {}},
-    {{10, 100, 5, 5}, "r1", nullptr, ControlKind::radio("r", 1), 9, {}},
-    {{15, 100, 5, 5}, "r0 again", nullptr, ControlKind::radio("r", 0), 10, {}},
-    {{20, 100, 5, 5}, "other radio", nullptr, ControlKind::radio("s", 0), 11, {}},
-    {{0, 120, 5, 5}, "tab 1", nullptr, ControlKind::tab("pg", 1), 12, {}},
-    {{5, 120, 5, 5}, "tab 0", nullptr, ControlKind::tab("pg", 0), 13, {}},
-    {{10, 120, 5, 5}, "tab of other", nullptr, ControlKind::tab("other", 0), 14, {}},
+    {{0, 0, 50, 50}, "big", &SKIN_A, ControlKind::Knob, ControlId{0}, {}},
+    {{10, 10, 20, 20}, "meter", nullptr, ControlKind::Meter, ControlId{1}, {}},  // over the knob, never hit
+    {{40, 40, 20, 20}, "late", nullptr, ControlKind::Knob, ControlId{2}, {}},    // listed later: wins the overlap
+    {{100, 0, 20, 20}, "p1", nullptr, ControlKind::Button, ControlId{3}, PageRef{0, 1}},
+    {{100, 0, 20, 20}, "p0", nullptr, ControlKind::Button, ControlId{4}, PageRef{0, 0}},
+    {{200, 0, 20, 20}, "g3", nullptr, ControlKind::Toggle, ControlId{5}, PageRef{3, 0}},
+    {{300, 0, 10, 10}, "scope", nullptr, ControlKind::Scope, ControlId{6}, {}},
+    {{0, 100, 5, 5}, "r2", nullptr, ControlKind::radio("r", 2), ControlId{7}, {}},
+    {{5, 100, 5, 5}, "r0", nullptr, ControlKind::radio("r", 0), ControlId{8}, {}},
+    {{10, 100, 5, 5}, "r1", nullptr, ControlKind::radio("r", 1), ControlId{9}, {}},
+    {{15, 100, 5, 5}, "r0 again", nullptr, ControlKind::radio("r", 0), ControlId{10}, {}},
+    {{20, 100, 5, 5}, "other radio", nullptr, ControlKind::radio("s", 0), ControlId{11}, {}},
+    {{0, 120, 5, 5}, "tab 1", nullptr, ControlKind::tab("pg", 1), ControlId{12}, {}},
+    {{5, 120, 5, 5}, "tab 0", nullptr, ControlKind::tab("pg", 0), ControlId{13}, {}},
+    {{10, 120, 5, 5}, "tab of other", nullptr, ControlKind::tab("other", 0), ControlId{14}, {}},
 };
 const Layout LAYOUT{CONTROLS, GROUPS, {400, 200}};
 
@@ -77,18 +77,18 @@ TEST(Layout, HitTestFindsTheTopmostShownControl) {
         std::optional<ControlId> want;
     };
     const Case cases[] = {
-        {"inside the knob", 5, 5, {}, 0},
-        {"meter over the knob answers the knob", 15, 15, {}, 0},
-        {"later control wins the overlap", 45, 45, {}, 2},
-        {"top left corner is inside", 0, 0, {}, 0},
+        {"inside the knob", 5, 5, {}, ControlId{0}},
+        {"meter over the knob answers the knob", 15, 15, {}, ControlId{0}},
+        {"later control wins the overlap", 45, 45, {}, ControlId{2}},
+        {"top left corner is inside", 0, 0, {}, ControlId{0}},
         {"right edge misses", 50, 5, {}, std::nullopt},
-        {"just left of the right edge", 49.99f, 5, {}, 0},
+        {"just left of the right edge", 49.99f, 5, {}, ControlId{0}},
         {"bottom edge misses", 5, 50, {}, std::nullopt},
-        {"page 0 of a group beyond the list", 110, 10, {}, 4},
-        {"page 1 shown", 110, 10, {1}, 3},
-        {"page 0 shown", 110, 10, {0}, 4},
+        {"page 0 of a group beyond the list", 110, 10, {}, ControlId{4}},
+        {"page 1 shown", 110, 10, {1}, ControlId{3}},
+        {"page 0 shown", 110, 10, {0}, ControlId{4}},
         {"neither page shown", 110, 10, {2}, std::nullopt},
-        {"page 0 of group 3, two entries", 210, 10, {0, 0}, 5},
+        {"page 0 of group 3, two entries", 210, 10, {0, 0}, ControlId{5}},
         {"group 3 shows page 1", 210, 10, {0, 0, 0, 1}, std::nullopt},
         {"scope is never hit", 305, 5, {}, std::nullopt},
         {"NaN x", NaN, 5, {}, std::nullopt},
@@ -99,7 +99,7 @@ TEST(Layout, HitTestFindsTheTopmostShownControl) {
 }
 
 TEST(Layout, HitTestAnswersTheControlsIdField) {
-    const Control one[] = {{{0, 0, 10, 10}, "x", nullptr, ControlKind::Knob, 7, {}}};
+    const Control one[] = {{{0, 0, 10, 10}, "x", nullptr, ControlKind::Knob, ControlId{7}, {}}};
     EXPECT_EQ((Layout{one, {}, {10, 10}}).hit_test_shown(1, 1, {}), ControlId{7});
 }
 
@@ -152,7 +152,7 @@ TEST(Layout, EqualityComparesControlsAndTheIdentityOfPageGroups) {
         {"no skin", [](Control& c) { c.skin = nullptr; }},
         {"key", [](Control& c) { c.key = "other"; }},
         {"kind", [](Control& c) { c.kind = ControlKind::Fader; }},
-        {"id", [](Control& c) { c.id = 99; }},
+        {"id", [](Control& c) { c.id = ControlId{99}; }},
         {"rect", [](Control& c) { c.rect.w = 51; }},
         {"NaN rect", [](Control& c) { c.rect.x = NaN; }},
         {"page", [](Control& c) { c.page = PageRef{0, 0}; }},

@@ -65,7 +65,7 @@ TEST(WidgetFor, SkinnedControlsGetSkinnedWidgetsOverSharedFrames) {
     SkinCache cache;
     const Shared<SkinRaster> frames = cache.get(skin.skin());
     for (const ControlKind& kind : ALL_KINDS) {
-        const Control control{.rect = {0, 0, 10, 10}, .key = "k", .skin = &skin.skin(), .kind = kind, .id = 0, .page = std::nullopt};
+        const Control control{.rect = {0, 0, 10, 10}, .key = "k", .skin = &skin.skin(), .kind = kind, .id = ControlId{0}, .page = std::nullopt};
         const auto w = widget_for(control, cache);
         ASSERT_TRUE(w);
         const Widget& widget = *w;
@@ -102,7 +102,7 @@ TEST(WidgetFor, SkinnedControlsGetSkinnedWidgetsOverSharedFrames) {
 TEST(WidgetFor, ControlsWithoutSkinGetTheBuiltInWidget) {
     SkinCache cache;
     for (const ControlKind& kind : ALL_KINDS) {
-        const Control control{.rect = {0, 0, 10, 10}, .key = "k", .kind = kind, .id = 0, .page = std::nullopt};
+        const Control control{.rect = {0, 0, 10, 10}, .key = "k", .kind = kind, .id = ControlId{0}, .page = std::nullopt};
         const auto w = widget_for(control, cache);
         ASSERT_TRUE(w);
         EXPECT_EQ(typeid(*w), built_in(kind.tag)) << "kind " << int(kind.tag);

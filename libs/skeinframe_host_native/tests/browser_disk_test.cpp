@@ -250,7 +250,7 @@ TEST_F(BrowserOnDisk, ExportsAndSavesAsWithAReplaceQuestion) {
     }
 
     // Over an existing preset: asked first, then replaced.
-    editor->drag(0, 8);
+    editor->drag(ControlId{0}, 8);
     EXPECT_EQ(stack->tap(footer("Save As\u2026")), "Open(..)");
     ASSERT_TRUE(stack->top<dialog::SaveAs>());
     EXPECT_EQ(stack->top<dialog::SaveAs>()->name_field().text(), "Lead");

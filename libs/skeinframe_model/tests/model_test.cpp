@@ -293,12 +293,12 @@ TEST(Model, RequestsWaitUntilTaken) {
     Model model(SPECS);
     {
         Edit edit(model, Ui);
-        edit.request(Request{Request::Menu{3, P{1}}});
+        edit.request(Request{Request::Menu{ControlId{3}, P{1}}});
         edit.request(Request{Request::PresetStep{false}});
     }
     EXPECT_EQ(model.requests().size(), 2u);
     const std::vector<Request> taken = model.take_requests();
-    EXPECT_EQ(taken, (std::vector<Request>{{Request::Menu{3, P{1}}}, {Request::PresetStep{false}}}));
+    EXPECT_EQ(taken, (std::vector<Request>{{Request::Menu{ControlId{3}, P{1}}}, {Request::PresetStep{false}}}));
     EXPECT_TRUE(model.requests().empty());
     EXPECT_EQ(model.log().end(), 0u) << "requests are not log events";
 }

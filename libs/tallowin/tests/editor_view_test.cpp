@@ -119,7 +119,10 @@ struct Window {
     double now = 0.0;
 };
 
-Point centre(ControlId c) { return {CONTROLS[c].rect.x + CONTROLS[c].rect.w / 2, CONTROLS[c].rect.y + CONTROLS[c].rect.h / 2}; }
+Point centre(ControlId c) {
+    const Rect& r = CONTROLS[control_number(c)].rect;
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
 raw::Move move(Point p, Modifiers m = {}) { return {m, p}; }
 raw::Down down(Point p) { return {{}, p, Button::Left}; }
 raw::Up up(Point p) { return {{}, p, Button::Left}; }
@@ -208,7 +211,7 @@ TEST(TallowinEditorView, AKnobDragIsOneGestureWithItsValuesOnTheWayAndTheTooltip
         run(w, p, steps, [](std::size_t i) { return i == 4 ? "tallowin_view_drag" : nullptr; });
         EXPECT_EQ(w.state.model().value(p), 1.0f);
         EXPECT_EQ(w.state.model().history().done().size(), 1u) << "one undo step";
-        EXPECT_TRUE(w.view.states()[ctl::GAIN].hovered);
+        EXPECT_TRUE(w.view.states()[control_number(ctl::GAIN)].hovered);
     }
 }
 
@@ -279,12 +282,12 @@ TEST(TallowinEditorView, LeverAndButtonClicksFlipTheirParametersAsGestures) {
     for (const float sc : SCALES) {
         Window w(sc);
         run(w, a, {steps.begin(), steps.begin() + 2});
-        EXPECT_TRUE(w.view.states()[ctl::GAIN].dimmed) << "Auto Gain on dims Gain";
-        EXPECT_FALSE(w.view.states()[ctl::DETECT].dimmed);
+        EXPECT_TRUE(w.view.states()[control_number(ctl::GAIN)].dimmed) << "Auto Gain on dims Gain";
+        EXPECT_FALSE(w.view.states()[control_number(ctl::DETECT)].dimmed);
         run(w, a, {steps.begin() + 2, steps.end()});
         EXPECT_EQ(w.state.model().value(c), 1.0f);
         EXPECT_EQ(w.state.model().value(s), 0.0f);
-        EXPECT_TRUE(w.view.states()[ctl::DETECT].dimmed) << "Auto Gain off dims Detect";
+        EXPECT_TRUE(w.view.states()[control_number(ctl::DETECT)].dimmed) << "Auto Gain off dims Detect";
     }
 }
 
@@ -335,7 +338,7 @@ TEST(TallowinEditorView, CursorsOverEachControl) {
     double t = 1000;
     for (const Control& c : CONTROLS) {
         w.input(t += 10, move(centre(c.id)));
-        EXPECT_EQ(w.view.cursor(w.state), expected[c.id]) << c.key;
+        EXPECT_EQ(w.view.cursor(w.state), expected[control_number(c.id)]) << c.key;
     }
     w.input(t += 10, move(at(100, 20)));
     EXPECT_EQ(w.view.cursor(w.state), Cursor::Arrow) << "the faceplate";
@@ -355,8 +358,8 @@ TEST(TallowinEditorView, RenderRightAfterAMoveDrawsTheHoveredLookAndAnIdleFrameD
     w.input(1100, move(centre(ctl::BIT_DEPTH)));
     EXPECT_TRUE(w.view.has_damage()) << "the window host asks for a redraw";
     const std::vector<IRect> drawn = w.render();
-    EXPECT_EQ(drawn, (std::vector<IRect>{CONTROLS[ctl::BIT_DEPTH].rect.to_physical(1)}));
-    EXPECT_TRUE(w.view.states()[ctl::BIT_DEPTH].hovered);
+    EXPECT_EQ(drawn, (std::vector<IRect>{CONTROLS[control_number(ctl::BIT_DEPTH)].rect.to_physical(1)}));
+    EXPECT_TRUE(w.view.states()[control_number(ctl::BIT_DEPTH)].hovered);
     ASSERT_TRUE(same_pixels(w.frame, w.full()));
     w.input(1110, move(at(centre(ctl::BIT_DEPTH).x + 3, 90)));
     EXPECT_TRUE(w.render().empty()) << "a move within the knob changes nothing";

@@ -122,7 +122,7 @@ TEST(FrontPanelDeath, AMisfitOfTheProductsTablesStopsWhileTheStateIsBuilt) {
     EXPECT_DEATH(
         {
             auto bindings = tallowin::panel_bindings();
-            bindings[ctl::GAIN] = std::make_unique<ParamKnob>(param::AUTO_GAIN);
+            bindings[control_number(ctl::GAIN)] = std::make_unique<ParamKnob>(param::AUTO_GAIN);
             EditorState s(tallowin::faceplate::LAYOUT, PARAMS, std::move(bindings), link());
         },
         "control \"knob.gain\" uses ParamKnob on param \"Auto Gain\", which is discrete");
@@ -159,9 +159,9 @@ TEST(FrontPanel, LeversAndTheButtonShowOneFramePerPosition) {
     for (const Case& c : cases) {
         i.state.handle_host(HostValue{c.param, c.value});
         const WidgetState shown = i.state.controller().binding(c.control).display(i.state.model());
-        EXPECT_EQ(tallowin::faceplate::CONTROLS[c.control].skin->layers.size(), c.frames);
+        EXPECT_EQ(tallowin::faceplate::CONTROLS[control_number(c.control)].skin->layers.size(), c.frames);
         EXPECT_EQ(filmstrip_frame(c.frames, shown.value), c.frame)
-            << tallowin::faceplate::CONTROLS[c.control].key << " at " << c.value;
+            << tallowin::faceplate::CONTROLS[control_number(c.control)].key << " at " << c.value;
     }
 }
 

@@ -46,10 +46,10 @@ TEST(PanelBindings, AttachToThePanelAndListTheirParameters) {
         {param::AUTO_GAIN},               {param::DETECT, param::AUTO_GAIN}, {param::CRUSH_MODE},
         {param::STEREO},                  {},
     };
-    for (ControlId i = 0; i < ctl::COUNT; ++i) {
-        const auto listed = controller.binding(i).params();
+    for (std::size_t i = 0; i < ctl::COUNT; ++i) {
+        const auto listed = controller.binding(control_id(i)).params();
         EXPECT_EQ(std::vector<ParamIndex>(listed.begin(), listed.end()), want[i]) << CONTROLS[i].key;
-        EXPECT_EQ(controller.binding(i).describe(Model(tallowin::PARAMS)), std::nullopt) << CONTROLS[i].key;
+        EXPECT_EQ(controller.binding(control_id(i)).describe(Model(tallowin::PARAMS)), std::nullopt) << CONTROLS[i].key;
     }
 }
 
@@ -59,10 +59,10 @@ TEST(PanelBindings, AutoGainDimsGainWhileOnAndDecayAndDetectWhileOff) {
         Model model(tallowin::PARAMS);
         Edit(model, Origin::Host).set(param::AUTO_GAIN, auto_gain);
         const bool on = auto_gain >= 0.5f;
-        for (ControlId i = 0; i < ctl::COUNT; ++i) {
-            const std::string_view key = CONTROLS[i].key;
+        for (const Control& control : CONTROLS) {
+            const std::string_view key = control.key;
             const bool want = key == "gain" ? on : (key == "decay" || key == "detect") ? !on : false;
-            EXPECT_EQ(controller.binding(i).display(model).dimmed, want) << key << " with Auto Gain " << auto_gain;
+            EXPECT_EQ(controller.binding(control.id).display(model).dimmed, want) << key << " with Auto Gain " << auto_gain;
         }
     }
     constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -100,9 +100,9 @@ TEST(PanelBindings, WidgetStatesFollowTheParameters) {
     for (const Case& c : cases) {
         Edit(model, Origin::Host).set(c.param, c.value);
         const WidgetState s = controller.binding(c.control).display(model);
-        EXPECT_NEAR(s.value, c.shown, 1e-6f) << CONTROLS[c.control].key << " at " << c.value;
-        EXPECT_EQ(s.origin, c.origin) << CONTROLS[c.control].key;
-        EXPECT_EQ(s.steps, c.steps) << CONTROLS[c.control].key;
+        EXPECT_NEAR(s.value, c.shown, 1e-6f) << CONTROLS[control_number(c.control)].key << " at " << c.value;
+        EXPECT_EQ(s.origin, c.origin) << CONTROLS[control_number(c.control)].key;
+        EXPECT_EQ(s.steps, c.steps) << CONTROLS[control_number(c.control)].key;
     }
 }
 

@@ -65,9 +65,10 @@ struct Panel {
         bool changed = false;
         for (const skeinframe::Control& control : faceplate::CONTROLS) {
             skeinframe::WidgetState s = state.controller().binding(control.id).display(state.model());
-            if (states.size() <= control.id) states.resize(control.id + 1u);
-            if (s != states[control.id]) {
-                states[control.id] = s;
+            const std::size_t slot = skeinframe::control_number(control.id);
+            if (states.size() <= slot) states.resize(slot + 1u);
+            if (s != states[slot]) {
+                states[slot] = s;
                 compositor.damage_control(control.id);
                 changed = true;
             }

@@ -39,8 +39,8 @@ TEST(TallowinPanelCompositor, ThePanelAtEachScale) {
         panel.set(param::SMOOTHING, 0.3f);
         panel.set(param::STEREO, 0.5f);
         ASSERT_TRUE(panel.take_states());
-        EXPECT_TRUE(panel.states[ctl::GAIN].dimmed) << "the automatic gain dims Gain";
-        EXPECT_FALSE(panel.states[ctl::DECAY].dimmed);
+        EXPECT_TRUE(panel.states[control_number(ctl::GAIN)].dimmed) << "the automatic gain dims Gain";
+        EXPECT_FALSE(panel.states[control_number(ctl::DECAY)].dimmed);
         const auto drawn = panel.render(frame);
         EXPECT_FALSE(drawn.empty());
         for (const IRect& r : drawn) EXPECT_LT(std::uint64_t{r.w} * r.h, std::uint64_t{frame.width()} * frame.height() / 8) << r;
@@ -78,7 +78,7 @@ TEST(TallowinPanelCompositor, ASteadyRedrawOfOneKnobAllocatesNothing) {
     raster::Pixmap frame = panel.frame();
     (void)panel.render(frame);
     auto redraw = [&](int k) {
-        panel.states[ctl::BIT_DEPTH].value = k % 2 ? 0.3f : 0.7f;
+        panel.states[control_number(ctl::BIT_DEPTH)].value = k % 2 ? 0.3f : 0.7f;
         panel.compositor.damage_control(ctl::BIT_DEPTH);
         return panel.compositor.render(frame, *panel.face, panel.states).size();
     };

@@ -51,9 +51,9 @@ TEST(TallowinTooltips, EveryControlNamesItsParameterAndValueAtTheDefaultsAndAfte
     static_assert(std::size(cases) == ctl::COUNT);
     for (const Case& c : cases) {
         Panel panel(1);
-        EXPECT_EQ(panel.state.describe(c.control), c.at_default) << CONTROLS[c.control].key;
+        EXPECT_EQ(panel.state.describe(c.control), c.at_default) << CONTROLS[control_number(c.control)].key;
         panel.state.edit([&](Edit& e) { e.set(c.param, c.edited); });
-        EXPECT_EQ(panel.state.describe(c.control), c.after_edit) << CONTROLS[c.control].key;
+        EXPECT_EQ(panel.state.describe(c.control), c.after_edit) << CONTROLS[control_number(c.control)].key;
     }
 }
 
@@ -65,8 +65,8 @@ struct EdgeCase {
     ControlId texts_of;
 };
 const EdgeCase EDGES[] = {
-    {"bottom", CONTROLS[ctl::BIT_DEPTH].rect, ctl::BIT_DEPTH},  // no room below: above the knob
-    {"below", CONTROLS[ctl::STEREO].rect, ctl::STEREO},         // room below the lever
+    {"bottom", CONTROLS[control_number(ctl::BIT_DEPTH)].rect, ctl::BIT_DEPTH},  // no room below: above the knob
+    {"below", CONTROLS[control_number(ctl::STEREO)].rect, ctl::STEREO},         // room below the lever
     {"left", {0, 60, 24, 64}, ctl::SMOOTHING},
     {"right", {1270, 60, 20, 64}, ctl::CRUSH_MODE},
     {"top", {560, 6, 24, 138}, ctl::DECAY},  // no room below, hardly any above
@@ -103,7 +103,7 @@ TEST(TallowinTooltips, NearEachEdgeTheyStayTwoUnitsInsideThePanel) {
         }
     }
     // The bottom case: above the knob, ending 4 units before it.
-    const Tip above("Bit Depth  4.0 bits", CONTROLS[ctl::BIT_DEPTH].rect, LAYOUT.size, 1, Lettering::shared());
+    const Tip above("Bit Depth  4.0 bits", CONTROLS[control_number(ctl::BIT_DEPTH)].rect, LAYOUT.size, 1, Lettering::shared());
     EXPECT_FLOAT_EQ(above.rect().y + above.rect().h, 56.0f);
     EXPECT_FLOAT_EQ(above.rect().h, h);
 }

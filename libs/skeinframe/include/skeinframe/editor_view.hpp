@@ -59,7 +59,7 @@ public:
     /// The tooltip on show: its text, its control and the display scale it was laid out for.
     struct ShownTip {
         std::string text;
-        ControlId control = 0;
+        ControlId control{};
         float scale = 1.0f;
         friend bool operator==(const ShownTip&, const ShownTip&) = default;
     };

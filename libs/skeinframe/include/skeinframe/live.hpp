@@ -37,7 +37,7 @@ struct MeterState {
     Ballistics ballistics;
     MeterReading reading;          ///< the ballistics after their last change
     std::uint64_t generation = 0;  ///< counts changes of `reading`
-    ControlId control = 0;
+    ControlId control{};
 };
 
 /// The live feed held by the editor state. Main thread only.

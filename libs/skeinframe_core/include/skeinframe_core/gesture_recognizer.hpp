@@ -34,13 +34,13 @@ public:
     };
     /// The left button went down on a control at `origin` and has not moved beyond the drag distance.
     struct Pressed {
-        ControlId control = 0;
+        ControlId control{};
         Point origin;
         friend constexpr bool operator==(const Pressed&, const Pressed&) = default;
     };
     /// A left press on a control is dragging; `last` is the latest drag position.
     struct Dragging {
-        ControlId control = 0;
+        ControlId control{};
         Point last;
         friend constexpr bool operator==(const Dragging&, const Dragging&) = default;
     };
@@ -79,7 +79,7 @@ private:
     struct LastClick {
         bool valid = false;
         double time = 0;  // its release time
-        ControlId control = 0;
+        ControlId control{};
         std::uint8_t count = 0;
     };
 

@@ -28,7 +28,7 @@ struct Control {
     std::string_view key;         ///< its name in the product's tables
     const Skin* skin = nullptr;   ///< drawn from these pictures; none: a built-in widget
     ControlKind kind;
-    ControlId id = 0;
+    ControlId id{};
     std::optional<PageRef> page;  ///< part of this page, shown only with it
 
     /// Equal fields, with the skin compared by identity and the rectangle as floats.

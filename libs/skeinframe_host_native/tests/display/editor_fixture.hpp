@@ -30,7 +30,7 @@ inline constexpr ParamSpec PARAMS[1] = {level_spec()};
 inline constexpr ParamIndex LEVEL{0};
 
 inline constexpr Control CONTROLS[1] = {
-    {Rect{20, 5, 40, 40}, "level", nullptr, ControlKind(ControlKind::Knob), 0, std::nullopt},
+    {Rect{20, 5, 40, 40}, "level", nullptr, ControlKind(ControlKind::Knob), ControlId{0}, std::nullopt},
 };
 inline constexpr Layout LAYOUT{CONTROLS, {}, Size{200, 50}};
 inline constexpr RasterSpec FACEPLATE{EmbeddedPngs(), Size{200, 50}};

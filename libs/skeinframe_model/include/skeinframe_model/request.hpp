@@ -13,23 +13,23 @@ namespace skeinframe {
 struct Request {
     /// Open the drop-down menu of a Stepped parameter at a control.
     struct Menu {
-        ControlId control = 0;
+        ControlId control{};
         ParamIndex param{};
         friend constexpr bool operator==(const Menu&, const Menu&) = default;
     };
     /// Open the preset browser.
     struct Presets {
-        ControlId control = 0;
+        ControlId control{};
         friend constexpr bool operator==(const Presets&, const Presets&) = default;
     };
     /// Open the custom panel registered for a control.
     struct Panel {
-        ControlId control = 0;
+        ControlId control{};
         friend constexpr bool operator==(const Panel&, const Panel&) = default;
     };
     /// Show the page a tab control stands for.
     struct ShowPage {
-        ControlId control = 0;
+        ControlId control{};
         friend constexpr bool operator==(const ShowPage&, const ShowPage&) = default;
     };
     /// Load the next (forward) or the previous preset.

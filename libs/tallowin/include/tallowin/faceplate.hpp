@@ -2,6 +2,7 @@
 // Tallowin's 1290 × 150 front panel: its eleven controls (beside the pictures they are drawn with).
 
 #include <array>
+#include <cstddef>
 
 #include "skeinframe_core/control_kind.hpp"
 #include "skeinframe_core/layout.hpp"
@@ -13,18 +14,19 @@ namespace tallowin::faceplate {
 
 /// The controls' ids: their positions in CONTROLS.
 namespace control {
-inline constexpr skeinframe::ControlId GAIN = 0;
-inline constexpr skeinframe::ControlId DECAY = 1;
-inline constexpr skeinframe::ControlId GAMMA = 2;
-inline constexpr skeinframe::ControlId BIT_DEPTH = 3;
-inline constexpr skeinframe::ControlId SMOOTHING = 4;
-inline constexpr skeinframe::ControlId MIX = 5;
-inline constexpr skeinframe::ControlId AUTO_GAIN = 6;
-inline constexpr skeinframe::ControlId DETECT = 7;
-inline constexpr skeinframe::ControlId CRUSH_MODE = 8;
-inline constexpr skeinframe::ControlId STEREO = 9;
-inline constexpr skeinframe::ControlId DISPLAY = 10;
-inline constexpr skeinframe::ControlId COUNT = 11;
+inline constexpr skeinframe::ControlId GAIN{0};
+inline constexpr skeinframe::ControlId DECAY{1};
+inline constexpr skeinframe::ControlId GAMMA{2};
+inline constexpr skeinframe::ControlId BIT_DEPTH{3};
+inline constexpr skeinframe::ControlId SMOOTHING{4};
+inline constexpr skeinframe::ControlId MIX{5};
+inline constexpr skeinframe::ControlId AUTO_GAIN{6};
+inline constexpr skeinframe::ControlId DETECT{7};
+inline constexpr skeinframe::ControlId CRUSH_MODE{8};
+inline constexpr skeinframe::ControlId STEREO{9};
+inline constexpr skeinframe::ControlId DISPLAY{10};
+/// How many controls the panel has.
+inline constexpr std::size_t COUNT = 11;
 }  // namespace control
 
 namespace detail {
