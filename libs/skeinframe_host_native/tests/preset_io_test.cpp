@@ -99,14 +99,24 @@ protected:
         return "";
     }
 
-    // Waits until the dialog the test started has been shown.
-    void wait_shown() const {
+    // Ticks until the dialog the test started has been shown; the portal is asked only as the
+    // ticks carry its connection on.
+    void wait_shown() {
         if (!portal) {
             EXPECT_TRUE(zenity.pid());
             return;
         }
-        for (int i = 0; i < 5000 && portal->calls().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 5000 && portal->calls().empty(); ++i) tick_for(std::chrono::milliseconds(2));
         EXPECT_FALSE(portal->calls().empty());
+    }
+
+    // Ticks for a while, finding no event.
+    void tick_for(std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        do {
+            EXPECT_EQ(io.take_event(), std::nullopt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < end);
     }
 
     // The events take_event gives, tick after tick, until no dialog is open.
@@ -193,7 +203,7 @@ TEST_P(PresetIoTest, RequestWhileADialogIsOpenIsDropped) {
     EXPECT_EQ(io.debug_text(), "NativePresetIo { open: true, events: 0, .. }");
     wait_shown();
     // Time for a wrongly opened second dialog to show itself.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    tick_for(std::chrono::milliseconds(50));
     EXPECT_EQ(last_dialog(), "Export Preset | Preset | *.preset <- Fat Bass.preset") << "only the first one opened";
 
     release();
@@ -255,6 +265,36 @@ TEST(PresetIoWithoutDialogs, ImportAndExportFailWhenNoDialogIsAvailable) {
     io.export_text("x.preset", "text");
     EXPECT_EQ(io.take_event(), IoEvent::failed("Couldn't export: no file dialog is available"));
     EXPECT_EQ(io.take_event(), std::nullopt);
+    EXPECT_EQ(io.debug_text(), "NativePresetIo { open: false, events: 0, .. }");
+}
+
+// A session bus that takes the connection and never answers (a stuck bus daemon) must not
+// freeze the host: the import returns at once, every tick stays short, and once the bus has
+// had its two seconds the outcome of the fallback arrives.
+TEST(PresetIoWithSilentBus, ImportReturnsAtOnceAndTheFallbackArrivesInTime) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+    SilentBus bus;
+    NoZenity no_zenity;
+    NativePresetIo io(PARENT);
+
+    const Clock::time_point begin = Clock::now();
+    io.import_file();
+    EXPECT_LT(ms(Clock::now() - begin), 100) << "import_file, in milliseconds";
+    std::optional<IoEvent> event;
+    Clock::duration longest{};
+    int ticks = 0;
+    while (!event && Clock::now() - begin < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const Clock::time_point before = Clock::now();
+        event = io.take_event();
+        longest = std::max(longest, Clock::now() - before);
+        ++ticks;
+    }
+    EXPECT_EQ(event, IoEvent::failed("Couldn't import: no file dialog is available"));
+    EXPECT_LT(ms(Clock::now() - begin), 4000) << "the bus has two seconds";
+    EXPECT_LT(ms(longest), 100) << "the longest of " << ticks << " ticks, in milliseconds";
+    EXPECT_GE(bus.connections(), 1) << "the bus was reached";
     EXPECT_EQ(io.debug_text(), "NativePresetIo { open: false, events: 0, .. }");
 }
 

@@ -1,6 +1,7 @@
 #include "portal.hpp"
 
 #include <dbus/dbus.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -18,18 +19,17 @@ constexpr const char* FILE_CHOOSER = "org.freedesktop.portal.FileChooser";
 constexpr const char* REQUEST = "org.freedesktop.portal.Request";
 // Each dialog has a connection, so a unique name, of its own: one token serves them all.
 constexpr const char* HANDLE_TOKEN = "skeinframe";
-// How long the bus itself may take to say who owns the portal's name, in milliseconds.
-constexpr int BUS_TIMEOUT_MS = 2000;
+// How long the bus may take, all told, to let us in, greet us, say who owns the portal's name
+// and take our two match rules. A bus that says nothing in that time counts as none.
+constexpr std::chrono::milliseconds SET_UP_TIME{2000};
+// Dropping a dialog waits at most this many milliseconds for the socket to take the portal's
+// Close calls.
+constexpr int CLOSE_WRITE_MS = 8;
 
 constexpr const char* CLOSED_UNEXPECTEDLY = "the file dialog closed unexpectedly";
 
 // Response codes of org.freedesktop.portal.Request::Response.
 constexpr dbus_uint32_t RESPONSE_SUCCESS = 0;
-
-struct MessageUnref {
-    void operator()(DBusMessage* m) const { dbus_message_unref(m); }
-};
-using Message = std::unique_ptr<DBusMessage, MessageUnref>;
 
 // A DBusError freed when the scope ends.
 struct BusError {
@@ -57,15 +57,48 @@ std::optional<std::string> session_bus_address() {
     return address;
 }
 
-std::optional<std::string> name_owner(DBusConnection* c, const char* name) {
-    Message call(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetNameOwner"));
-    if (!call || !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) return std::nullopt;
-    BusError err;
-    Message reply(dbus_connection_send_with_reply_and_block(c, call.get(), BUS_TIMEOUT_MS, &err.e));
-    if (!reply) return std::nullopt;
-    const char* owner = nullptr;
-    if (!dbus_message_get_args(reply.get(), &err.e, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID)) return std::nullopt;
-    return std::string(owner);
+bool sent_by(DBusMessage* m, const std::string& name) {
+    const char* sender = dbus_message_get_sender(m);
+    return sender && name == sender;
+}
+
+// Sends a call to the bus itself, with one text argument or none; its serial, 0 when libdbus
+// is out of memory. The reply is looked for by the polls.
+dbus_uint32_t call_bus(DBusConnection* c, const char* method, const char* argument) {
+    Message call(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, method));
+    if (!call) return 0;
+    if (argument && !dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID)) return 0;
+    dbus_uint32_t serial = 0;
+    if (!dbus_connection_send(c, call.get(), &serial)) return 0;
+    return serial;
+}
+
+// The bus's reply to the call with this serial, once it has arrived. Nothing else that comes
+// before the portal is asked concerns us, so it is dropped.
+Message reply_from_bus(DBusConnection* c, dbus_uint32_t serial) {
+    while (Message m{dbus_connection_pop_message(c)}) {
+        const int type = dbus_message_get_type(m.get());
+        if ((type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) &&
+            dbus_message_get_reply_serial(m.get()) == serial && sent_by(m.get(), DBUS_SERVICE_DBUS)) {
+            return m;
+        }
+    }
+    return nullptr;
+}
+
+// The one text a reply carries; none when it carries anything else.
+std::optional<std::string> text_of(DBusMessage* reply) {
+    const char* text = nullptr;
+    if (!dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID)) return std::nullopt;
+    return std::string(text);
+}
+
+// Writes what is queued as far as the socket takes it within a few milliseconds.
+void write_out(DBusConnection* c) {
+    for (int ms = 0; ms < CLOSE_WRITE_MS && dbus_connection_has_messages_to_send(c) && dbus_connection_get_is_connected(c);
+         ++ms) {
+        dbus_connection_read_write(c, 1);
+    }
 }
 
 // Writers of the a{sv} options. Each answers false when libdbus is out of memory.
@@ -122,8 +155,9 @@ bool valid_texts(const DialogRequest& r) {
     return true;
 }
 
-Message file_chooser_call(const std::string& owner, const DialogRequest& r) {
-    Message m(dbus_message_new_method_call(owner.c_str(), PORTAL_PATH, FILE_CHOOSER,
+// The call without its destination, which is known only once the bus has named the portal.
+Message file_chooser_call(const DialogRequest& r) {
+    Message m(dbus_message_new_method_call(nullptr, PORTAL_PATH, FILE_CHOOSER,
                                            r.kind == DialogKind::OpenFile ? "OpenFile" : "SaveFile"));
     if (!m) return nullptr;
     DBusMessageIter args, options;
@@ -200,12 +234,9 @@ DialogPoll response_outcome(DBusMessage* m) {
     return {DialogPoll::State::Chosen, std::move(*path), {}};
 }
 
-bool sent_by(DBusMessage* m, const std::string& name) {
-    const char* sender = dbus_message_get_sender(m);
-    return sender && name == sender;
-}
-
 }  // namespace
+
+void MessageUnref::operator()(DBusMessage* m) const { dbus_message_unref(m); }
 
 std::string portal_request_path(std::string_view unique_name, std::string_view token) {
     std::string sender(unique_name.starts_with(':') ? unique_name.substr(1) : unique_name);
@@ -220,57 +251,40 @@ void PortalDialog::ConnectionCloser::operator()(DBusConnection* c) const {
     dbus_connection_unref(c);
 }
 
-PortalDialog::PortalDialog(Connection connection, std::string owner, std::string request_path,
-                           std::uint32_t serial)
-    : connection_(std::move(connection)),
-      owner_(std::move(owner)),
-      request_path_(std::move(request_path)),
-      call_serial_(serial) {}
+PortalDialog::PortalDialog(Connection connection, Message call)
+    : connection_(std::move(connection)), call_(std::move(call)) {}
 
-PortalDialog::PortalDialog(PortalDialog&& o) noexcept
-    : connection_(std::move(o.connection_)),
-      owner_(std::move(o.owner_)),
-      request_path_(std::move(o.request_path_)),
-      handle_path_(std::move(o.handle_path_)),
-      call_serial_(o.call_serial_),
-      finished_(o.finished_) {}
+PortalDialog::PortalDialog(PortalDialog&&) noexcept = default;
 
 std::optional<PortalDialog> PortalDialog::start(const DialogRequest& request) {
     const std::optional<std::string> address = session_bus_address();
     if (!address || !valid_texts(request)) return std::nullopt;
+    Message call = file_chooser_call(request);
+    if (!call) return std::nullopt;
+    // Opening connects the socket, which for a local bus doesn't wait; the bus's handshake is
+    // left to the polls.
     BusError err;
     Connection c(dbus_connection_open_private(address->c_str(), &err.e));
     if (!c) return std::nullopt;
     // The host must outlive a bus that goes away.
     dbus_connection_set_exit_on_disconnect(c.get(), FALSE);
-    if (!dbus_bus_register(c.get(), &err.e)) return std::nullopt;
-    std::optional<std::string> owner = name_owner(c.get(), PORTAL_NAME);
-    if (!owner) return std::nullopt;
-    const char* unique = dbus_bus_get_unique_name(c.get());
-    if (!unique) return std::nullopt;
-
-    // Both rules name the portal's unique name, so the bus passes on nothing of anyone else's;
-    // poll checks the sender again for messages sent to us directly.
-    const std::string response_rule = "type='signal',sender='" + *owner + "',interface='" + REQUEST +
-                                      "',member='Response'";
-    const std::string owner_rule = std::string("type='signal',sender='") + DBUS_SERVICE_DBUS + "',interface='" +
-                                   DBUS_INTERFACE_DBUS + "',member='NameOwnerChanged',arg0='" + *owner + "'";
-    dbus_bus_add_match(c.get(), response_rule.c_str(), &err.e);
-    if (err.set()) return std::nullopt;
-    dbus_bus_add_match(c.get(), owner_rule.c_str(), &err.e);
-    if (err.set()) return std::nullopt;
-
-    // Sent to the unique name, not the well-known one: the process we listen to is the one
-    // that gets the call.
-    Message call = file_chooser_call(*owner, request);
-    dbus_uint32_t serial = 0;
-    if (!call || !dbus_connection_send(c.get(), call.get(), &serial)) return std::nullopt;
-    dbus_connection_flush(c.get());
-    return PortalDialog(std::move(c), std::move(*owner), portal_request_path(unique, HANDLE_TOKEN), serial);
+    // libdbus makes its sockets non-blocking already; the polls rely on it.
+    if (int fd = -1; dbus_connection_get_socket(c.get(), &fd)) {
+        if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0 && (flags & O_NONBLOCK) == 0) {
+            ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        }
+    }
+    PortalDialog dialog(std::move(c), std::move(call));
+    // Queued until the bus lets us in, and the first thing it hears from us then.
+    dialog.awaited_serial_ = call_bus(dialog.connection_.get(), "Hello", nullptr);
+    if (dialog.awaited_serial_ == 0) return std::nullopt;
+    dialog.deadline_ = std::chrono::steady_clock::now() + SET_UP_TIME;
+    return std::optional<PortalDialog>(std::move(dialog));
 }
 
 PortalDialog::~PortalDialog() {
-    if (!connection_ || finished_) return;
+    // Before the request has gone out there is nothing to close.
+    if (!connection_ || finished_ || step_ != Step::Asked) return;
     for (const std::string* path : {&request_path_, &handle_path_}) {
         if (path->empty() || (path == &handle_path_ && handle_path_ == request_path_)) continue;
         Message close(dbus_message_new_method_call(owner_.c_str(), path->c_str(), REQUEST, "Close"));
@@ -278,7 +292,77 @@ PortalDialog::~PortalDialog() {
         dbus_message_set_no_reply(close.get(), TRUE);
         dbus_connection_send(connection_.get(), close.get(), nullptr);
     }
-    dbus_connection_flush(connection_.get());
+    write_out(connection_.get());
+}
+
+bool PortalDialog::advance(DBusMessage* reply) {
+    if (dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_ERROR) return false;
+    DBusConnection* c = connection_.get();
+    switch (step_) {
+        case Step::Hello: {
+            std::optional<std::string> name = text_of(reply);
+            if (!name) return false;
+            unique_name_ = std::move(*name);
+            awaited_serial_ = call_bus(c, "GetNameOwner", PORTAL_NAME);
+            step_ = Step::NameOwner;
+            break;
+        }
+        case Step::NameOwner: {
+            std::optional<std::string> owner = text_of(reply);
+            if (!owner) return false;
+            owner_ = std::move(*owner);
+            // Both rules name the portal's unique name, so the bus passes on nothing of anyone
+            // else's; poll checks the sender again for messages sent to us directly.
+            const std::string rule = "type='signal',sender='" + owner_ + "',interface='" + REQUEST +
+                                     "',member='Response'";
+            awaited_serial_ = call_bus(c, "AddMatch", rule.c_str());
+            step_ = Step::ResponseMatch;
+            break;
+        }
+        case Step::ResponseMatch: {
+            const std::string rule = std::string("type='signal',sender='") + DBUS_SERVICE_DBUS + "',interface='" +
+                                     DBUS_INTERFACE_DBUS + "',member='NameOwnerChanged',arg0='" + owner_ + "'";
+            awaited_serial_ = call_bus(c, "AddMatch", rule.c_str());
+            step_ = Step::OwnerMatch;
+            break;
+        }
+        case Step::OwnerMatch: {
+            // Sent to the unique name, not the well-known one: the process we listen to is the
+            // one that gets the call.
+            dbus_uint32_t serial = 0;
+            if (!dbus_message_set_destination(call_.get(), owner_.c_str()) ||
+                !dbus_connection_send(c, call_.get(), &serial)) {
+                return false;
+            }
+            call_.reset();
+            call_serial_ = serial;
+            request_path_ = portal_request_path(unique_name_, HANDLE_TOKEN);
+            step_ = Step::Asked;
+            return true;
+        }
+        case Step::Asked: return true;
+    }
+    return awaited_serial_ != 0;
+}
+
+PortalDialog::Poll PortalDialog::set_up() {
+    DBusConnection* c = connection_.get();
+    // Each reply sends the next step's call in the same poll; its reply comes in a later one.
+    for (;;) {
+        dbus_connection_read_write(c, 0);
+        if (step_ == Step::Asked) return {};
+        const Message reply = reply_from_bus(c, awaited_serial_);
+        if (!reply) break;
+        if (!advance(reply.get())) {
+            finished_ = true;
+            return {Answer::Unavailable, {}};
+        }
+    }
+    if (!dbus_connection_get_is_connected(c) || std::chrono::steady_clock::now() >= deadline_) {
+        finished_ = true;
+        return {Answer::Unavailable, {}};
+    }
+    return {};
 }
 
 PortalDialog::Poll PortalDialog::poll() {
@@ -287,6 +371,7 @@ PortalDialog::Poll PortalDialog::poll() {
         return Poll{Answer::Finished, std::move(outcome)};
     };
     if (finished_) return finish({DialogPoll::State::Failed, {}, CLOSED_UNEXPECTEDLY});
+    if (step_ != Step::Asked) return set_up();
     DBusConnection* c = connection_.get();
     dbus_connection_read_write(c, 0);
     while (Message m{dbus_connection_pop_message(c)}) {

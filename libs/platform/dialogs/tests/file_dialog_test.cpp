@@ -144,6 +144,36 @@ TEST(DialogFallback, NoPortalFallsBackToZenityOrFails) {
     }
 }
 
+// A bus that takes the connection and then says nothing holds up no call: the dialog opens and
+// polls at once, and when the bus has had its two seconds, zenity is asked instead.
+TEST(DialogFallback, SilentBusHoldsUpNoCallAndFallsBackInTime) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    SilentBus bus;
+    FakeZenity zenity;
+    zenity.set_mode(Mode::Choose, "/from/zenity.preset");
+
+    const Clock::time_point begin = Clock::now();
+    PendingDialog dialog = open_dialog(open_request());
+    Clock::duration longest = Clock::now() - begin;
+    DialogPoll p;
+    int polls = 0;
+    do {
+        std::this_thread::sleep_for(milliseconds(16));
+        const Clock::time_point before = Clock::now();
+        p = dialog.poll();
+        longest = std::max(longest, Clock::now() - before);
+        ++polls;
+    } while (p.state == State::Waiting && Clock::now() - begin < std::chrono::seconds(10));
+    const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); };
+    const auto took = ms(Clock::now() - begin);
+
+    EXPECT_EQ(p, chosen("/from/zenity.preset"));
+    EXPECT_GE(bus.connections(), 1) << "the bus was reached";
+    EXPECT_LT(ms(longest), 100) << "the longest call of " << polls << ", in milliseconds";
+    EXPECT_LT(took, 4000) << "the bus has two seconds, then zenity answers";
+}
+
 class ZenityDialogTest : public ::testing::Test {
 protected:
     NoSessionBus no_bus;

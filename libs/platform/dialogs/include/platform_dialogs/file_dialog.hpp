@@ -2,9 +2,10 @@
 // Asynchronous open-one-file and save-one-file dialogs, polled without blocking.
 //
 // The desktop portal's file chooser is asked first, over a private connection to the session
-// bus; when no portal answers (no session bus, nobody owns the portal's name, or the call
-// fails), `zenity` on PATH is run instead. All calls come from one thread, the one that opened
-// the dialog; nothing here calls back.
+// bus; when no portal answers (no session bus, a bus that doesn't let us in and name the
+// portal's owner within two seconds, nobody owns the portal's name, or the call fails),
+// `zenity` on PATH is run instead. No call waits on the bus: the polls carry the connection
+// on. All calls come from one thread, the one that opened the dialog; nothing here calls back.
 
 #include <cstdint>
 #include <filesystem>

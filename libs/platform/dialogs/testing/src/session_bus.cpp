@@ -5,11 +5,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 extern char** environ;
 
@@ -87,6 +90,46 @@ SessionBus::~SessionBus() {
         while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
+}
+
+SilentBus::SilentBus() {
+    const std::string path = (dir_.path() / "bus").native();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        ADD_FAILURE() << "the socket's path is too long: " << path;
+    } else {
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener_, 16) != 0) {
+            ADD_FAILURE() << "the silent bus could not listen: " << std::strerror(errno);
+        } else {
+            thread_ = std::thread(&SilentBus::run, this);
+        }
+    }
+    // Never a bus that answers: with no socket, the address still names nobody.
+    env_ = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + path);
+}
+
+SilentBus::~SilentBus() {
+    env_.reset();
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) ::close(listener_);
+}
+
+void SilentBus::run() {
+    std::vector<int> taken;
+    while (!stop_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        taken.push_back(fd);
+        ++taken_;
+    }
+    for (const int fd : taken) ::close(fd);
 }
 
 }  // namespace skeinframe::dialogs::testing

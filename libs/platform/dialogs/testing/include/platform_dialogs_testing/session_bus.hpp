@@ -4,8 +4,10 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform_dialogs_testing/environment.hpp"
 
@@ -40,6 +42,30 @@ public:
 
 private:
     ScopedEnv env_;
+};
+
+/// A session bus that takes every connection and then says nothing, as a stuck bus daemon
+/// does: a socket of its own that DBUS_SESSION_BUS_ADDRESS names while it lives.
+class SilentBus {
+public:
+    SilentBus();
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+    /// Closes the connections it took and puts the old address back.
+    ~SilentBus();
+
+    /// How many connections it has taken so far.
+    int connections() const { return taken_; }
+
+private:
+    void run();
+
+    TempDir dir_;
+    int listener_ = -1;
+    std::atomic<int> taken_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::unique_ptr<ScopedEnv> env_;
 };
 
 }  // namespace skeinframe::dialogs::testing
