@@ -1,5 +1,6 @@
 // Any bytes given to the library reader: it answers a library or a message and never crashes;
-// a library it reads imports into a store whose export reads back as a library again.
+// a library it reads imports into a store whose export, leaving nothing out, reads back as a
+// library again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.imported + result.problems.size() < library->sections.size()) std::abort();
     (void)skeinframe::import_library(store, *library, app);  // a second time: every name clashes
 
-    const auto [exported, count] = skeinframe::export_library(store, app);
-    const auto again = skeinframe::parse_library(exported);
-    if (!again || again->sections.size() < count) std::abort();
+    // Only texts that read as presets were imported, so the export leaves none of them out.
+    const auto exported = skeinframe::export_library(store, app);
+    if (exported.left_out != 0) std::abort();
+    const auto again = skeinframe::parse_library(exported.text);
+    if (!again || again->sections.size() < exported.presets) std::abort();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "skeinframe/browser.hpp"
 #include "skeinframe/dialog.hpp"
 #include "skeinframe/preset_io.hpp"
+#include "skeinframe/preset_library.hpp"
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe_base/fatal.hpp"
 #include "skeinframe_base/number_text.hpp"
@@ -69,14 +70,16 @@ List PresetBrowser::export_menu() const {
                       [io, shared](std::size_t item, EditorState& state) {
                           if (item == 0) {
                               const auto [name, text] = state.current_preset_text();
-                              io.borrow_mut()->export_text(name + ".preset", text);
+                              io.borrow_mut()->export_text(name + ".preset", text, 0);
                               return Reply::close();
                           }
                           const auto library = state.export_library_text();
-                          if (library && library->second > 0) {
-                              io.borrow_mut()->export_text(LIBRARY_FILE, library->first);
+                          if (library && library->presets > 0) {
+                              io.borrow_mut()->export_text(LIBRARY_FILE, library->text, library->left_out);
                           } else {
-                              Shared::done(shared, "No user presets to export", std::nullopt);
+                              Shared::done(shared,
+                                           "No user presets to export" + left_out_note(library ? library->left_out : 0),
+                                           std::nullopt);
                           }
                           return Reply::close();
                       });

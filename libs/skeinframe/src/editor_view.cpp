@@ -16,6 +16,7 @@
 #include "skeinframe/live_scope.hpp"
 #include "skeinframe/preset_field.hpp"
 #include "skeinframe/preset_io.hpp"
+#include "skeinframe/preset_library.hpp"
 #include "skeinframe/tip.hpp"
 #include "skeinframe_base/fatal.hpp"
 #include "skeinframe_base/numeric.hpp"
@@ -126,7 +127,9 @@ void EditorView::tick(EditorState& state, double now) {
         if (!event) break;
         switch (event->kind) {
             case IoEvent::Kind::Imported: state.import_and_flash(event->text); break;
-            case IoEvent::Kind::Exported: state.flash_preset("Exported " + in_quotes(event->text)); break;
+            case IoEvent::Kind::Exported:
+                state.flash_preset("Exported " + in_quotes(event->text) + left_out_note(event->left_out));
+                break;
             case IoEvent::Kind::Failed: state.flash_preset(std::move(event->text)); break;
         }
     }

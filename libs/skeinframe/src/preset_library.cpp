@@ -119,30 +119,39 @@ Result<Library> parse_library(std::string_view text) {
     return library;
 }
 
-std::pair<std::string, std::size_t> export_library(const PresetStore& store, const std::optional<AppVersion>& app) {
-    std::string out;
-    out.append(LIBRARY_HEADER).append("\nlibrary = ").append(std::to_string(LIBRARY_VERSION)).append("\n");
+LibraryExport export_library(const PresetStore& store, const std::optional<AppVersion>& app) {
+    LibraryExport out;
+    std::string& text = out.text;
+    text.append(LIBRARY_HEADER).append("\nlibrary = ").append(std::to_string(LIBRARY_VERSION)).append("\n");
     if (app) {
-        out.append("\nproduct = ").append(app->product).append("\nversion = ").append(app->version).append("\n");
+        text.append("\nproduct = ").append(app->product).append("\nversion = ").append(app->version).append("\n");
     }
-    std::size_t count = 0;
     for (const Folder& folder : store.tree()) {
         std::size_t written = 0;
         for (const std::string& name : folder.presets) {
             const PresetPath path{folder.name, name};
-            const auto text = store.read(path);
-            if (!text) continue;
-            out.append("\n[").append(path.display()).append("]\n");
-            const std::string_view body = trim_end(*text);
-            if (!body.empty()) out.append(body).append("\n");
+            // Only a preset goes into a library that users share: an entry that can't be read, or
+            // whose text is something else (a link to any file on the system can sit among the
+            // presets), is left out.
+            const auto stored = store.read(path);
+            if (!stored || !Preset::parse(*stored)) {
+                ++out.left_out;
+                continue;
+            }
+            text.append("\n[").append(path.display()).append("]\n").append(trim_end(*stored)).append("\n");
             ++written;
         }
-        // A named folder that gave no section (empty, or none of its presets could be read)
-        // is declared, so that an import still makes it.
-        if (folder.name && written == 0) out.append("\n[").append(*folder.name).append("/]\n");
-        count += written;
+        // A named folder that gave no section (empty, or none of its entries were presets) is
+        // declared, so that an import still makes it.
+        if (folder.name && written == 0) text.append("\n[").append(*folder.name).append("/]\n");
+        out.presets += written;
     }
-    return {std::move(out), count};
+    return out;
+}
+
+std::string left_out_note(std::size_t left_out) {
+    if (left_out == 0) return {};
+    return " (" + std::to_string(left_out) + " left out)";
 }
 
 Result<std::size_t> folder_index(PresetStore& store, std::vector<ImportFolder>& folders,

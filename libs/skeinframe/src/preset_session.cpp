@@ -197,7 +197,7 @@ std::pair<std::string, std::string> EditorState::current_preset_text() const {
     return {std::move(name), std::move(text)};
 }
 
-std::optional<std::pair<std::string, std::size_t>> EditorState::export_library_text() const {
+std::optional<LibraryExport> EditorState::export_library_text() const {
     if (!session_.store) return std::nullopt;
     auto store = session_.store->borrow();
     return export_library(**store, session_.app_version);

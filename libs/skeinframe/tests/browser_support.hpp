@@ -29,11 +29,19 @@ using browser::PresetBrowser;
 inline constexpr Layout PRODUCT_PANEL{fixture::CONTROLS, {}, Size{1290, 150}};
 inline constexpr Layout LARGE_PANEL{fixture::CONTROLS, {}, Size{900, 600}};
 
+/// One export asked of the service.
+struct Export {
+    std::string file, text;
+    std::size_t left_out = 0;
+};
+
 /// Records exports and imports; shares only when `shares` is set.
 class RecordingIo final : public PresetIo {
 public:
     explicit RecordingIo(bool shares = false) : shares_(shares) {}
-    void export_text(std::string_view file, std::string_view text) override { exports.emplace_back(file, text); }
+    void export_text(std::string_view file, std::string_view text, std::size_t left_out) override {
+        exports.push_back({std::string(file), std::string(text), left_out});
+    }
     void import_file() override { ++imports; }
     bool can_share() const override { return shares_; }
     Result<void> share(std::string_view text) override {
@@ -43,7 +51,7 @@ public:
     }
     std::optional<IoEvent> take_event() override { return std::nullopt; }
 
-    std::vector<std::pair<std::string, std::string>> exports;
+    std::vector<Export> exports;
     std::vector<std::string> shared;
     int imports = 0;
 

@@ -514,8 +514,24 @@ TEST(PresetBrowserInput, TheExportMenuSitsOnItsButtonAndExportsThePresetOrTheLib
     b.stack.tap(middle(exp));
     b.stack.choose(0);
     ASSERT_EQ(io.borrow()->exports.size(), 1u);
-    EXPECT_EQ(io.borrow()->exports[0].first, "Lead.preset");
-    EXPECT_NE(io.borrow()->exports[0].second.find("name = Lead"), std::string::npos);
+    EXPECT_EQ(io.borrow()->exports[0].file, "Lead.preset");
+    EXPECT_NE(io.borrow()->exports[0].text.find("name = Lead"), std::string::npos);
+    EXPECT_EQ(io.borrow()->exports[0].left_out, 0u);
+
+    // An entry that isn't a preset is left out, and what is shown after the export says so.
+    ASSERT_TRUE((*b.state().session().store->borrow_mut())->write(PresetPath::root("Odd"), "not a preset\n"));
+    b.stack.tap(middle(exp));
+    b.stack.choose(1);
+    b.stack.frame();
+    EXPECT_EQ(b.notice(), "No user presets to export (1 left out)");
+    ASSERT_TRUE((*b.state().session().store->borrow_mut())->write(PresetPath::root("Lead"), text_of("Lead")));
+    b.stack.tap(middle(exp));
+    b.stack.choose(1);
+    ASSERT_EQ(io.borrow()->exports.size(), 2u);
+    EXPECT_EQ(io.borrow()->exports[1].file, "User presets.presetbank");
+    EXPECT_NE(io.borrow()->exports[1].text.find("[Lead]"), std::string::npos);
+    EXPECT_EQ(io.borrow()->exports[1].text.find("Odd"), std::string::npos);
+    EXPECT_EQ(io.borrow()->exports[1].left_out, 1u);
 }
 
 TEST(BrowserDialogs, DeletingAFolderSaysHowManyPresetsGoWithIt) {

@@ -146,7 +146,7 @@ private:
 // Hands out the outcomes queued in `events`.
 class ScriptedIo final : public PresetIo {
 public:
-    void export_text(std::string_view, std::string_view) override {}
+    void export_text(std::string_view, std::string_view, std::size_t) override {}
     void import_file() override {}
     std::optional<IoEvent> take_event() override {
         if (events.empty()) return std::nullopt;
@@ -513,6 +513,8 @@ TEST(EditorViewNotices, ImportAndExportOutcomesBecomeNotices) {
     const Case cases[] = {
         {IoEvent::imported("name = Lead\np11 = 6\n"), "Imported \u201CLead\u201D", 6.0f},
         {IoEvent::exported("Lead.preset"), "Exported \u201CLead.preset\u201D", 2.0f},
+        {IoEvent::exported("Mine.presetbank", 1), "Exported \u201CMine.presetbank\u201D (1 left out)", 2.0f},
+        {IoEvent::exported("Mine.presetbank", 12), "Exported \u201CMine.presetbank\u201D (12 left out)", 2.0f},
         {IoEvent::failed("Couldn't import: it is not a file"), "Couldn't import: it is not a file", 2.0f},
     };
     for (const Case& c : cases) {

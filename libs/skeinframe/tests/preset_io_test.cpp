@@ -9,7 +9,7 @@ using skeinframe::IoEvent;
 // A service that gives only what it must: export, import and its outcomes.
 class MinimalIo final : public skeinframe::PresetIo {
 public:
-    void export_text(std::string_view, std::string_view) override {}
+    void export_text(std::string_view, std::string_view, std::size_t) override {}
     void import_file() override {}
     std::optional<IoEvent> take_event() override { return std::nullopt; }
 };

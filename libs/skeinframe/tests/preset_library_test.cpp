@@ -96,21 +96,22 @@ TEST(PresetLibrary, ParseReadsHeadSectionsAndEmptyFolders) {
 }
 
 TEST(PresetLibrary, ExportOfAnEmptyStoreIsTheHeadAlone) {
-    using Export = std::pair<std::string, std::size_t>;
+    using skeinframe::LibraryExport;
     const MemoryStore store;
     EXPECT_EQ(skeinframe::export_library(store, TALLOWIN),
-              Export("# skeinframe preset library\nlibrary = 1\n\nproduct = Tallowin\nversion = 0.3.1\n", 0));
-    EXPECT_EQ(skeinframe::export_library(store, std::nullopt), Export("# skeinframe preset library\nlibrary = 1\n", 0));
+              (LibraryExport{"# skeinframe preset library\nlibrary = 1\n\nproduct = Tallowin\nversion = 0.3.1\n", 0, 0}));
+    EXPECT_EQ(skeinframe::export_library(store, std::nullopt),
+              (LibraryExport{"# skeinframe preset library\nlibrary = 1\n", 0, 0}));
 }
 
-TEST(PresetLibrary, ExportWritesEveryFolderInTreeOrder) {
+TEST(PresetLibrary, ExportWritesThePresetsOfEveryFolderInTreeOrderAndLeavesOutTheRest) {
     MemoryStore store;
     ASSERT_TRUE(store.write(PresetPath{"Bass", "Warm"}, "name = Warm\np1 = 2\n\n \n"));
     ASSERT_TRUE(store.write(PresetPath::root("Init"), "name = Init"));
-    ASSERT_TRUE(store.add_folder("Pads"));
+    ASSERT_TRUE(store.write(PresetPath{"Pads", "passwd"}, "root:x:0:0:root:/root:/bin/sh\n"));
     ASSERT_TRUE(store.write(PresetPath{"Bass", "Blank"}, " \n"));
-    const auto [text, count] = skeinframe::export_library(store, TALLOWIN);
-    EXPECT_EQ(text,
+    const auto exported = skeinframe::export_library(store, TALLOWIN);
+    EXPECT_EQ(exported.text,
               "# skeinframe preset library\n"
               "library = 1\n"
               "\n"
@@ -120,14 +121,14 @@ TEST(PresetLibrary, ExportWritesEveryFolderInTreeOrder) {
               "[Init]\n"
               "name = Init\n"
               "\n"
-              "[Bass/Blank]\n"
-              "\n"
               "[Bass/Warm]\n"
               "name = Warm\n"
               "p1 = 2\n"
               "\n"
-              "[Pads/]\n");
-    EXPECT_EQ(count, 3u);
+              "[Pads/]\n")
+        << "texts that aren't presets are left out; a folder left without one is still declared";
+    EXPECT_EQ(exported.presets, 2u);
+    EXPECT_EQ(exported.left_out, 2u);
 }
 
 // A store that lists presets whose texts can't be read (a file gone or damaged meanwhile).
@@ -149,9 +150,10 @@ private:
 
 TEST(PresetLibrary, ExportKeepsAFolderWhosePresetsCantBeRead) {
     const UnreadableStore store;
-    const auto [text, count] = skeinframe::export_library(store, std::nullopt);
-    EXPECT_EQ(text, "# skeinframe preset library\nlibrary = 1\n\n[Bass/]\n\n[Pads/]\n");
-    EXPECT_EQ(count, 0u);
+    const auto exported = skeinframe::export_library(store, std::nullopt);
+    EXPECT_EQ(exported.text, "# skeinframe preset library\nlibrary = 1\n\n[Bass/]\n\n[Pads/]\n");
+    EXPECT_EQ(exported.presets, 0u);
+    EXPECT_EQ(exported.left_out, 2u);
 }
 
 TEST(PresetLibrary, ExportThenImportGivesBackTheStore) {
@@ -161,9 +163,10 @@ TEST(PresetLibrary, ExportThenImportGivesBackTheStore) {
     ASSERT_TRUE(source.write(PresetPath{"Bass", "Deep # 2"}, "\nname = Deep # 2\n   "));
     ASSERT_TRUE(source.add_folder("Pads"));
     ASSERT_TRUE(source.add_folder("Empty too"));
-    const auto [text, count] = skeinframe::export_library(source, TALLOWIN);
-    ASSERT_EQ(count, 3u);
-    const auto lib = skeinframe::parse_library(text);
+    const auto exported = skeinframe::export_library(source, TALLOWIN);
+    ASSERT_EQ(exported.presets, 3u);
+    EXPECT_EQ(exported.left_out, 0u);
+    const auto lib = skeinframe::parse_library(exported.text);
     ASSERT_TRUE(lib) << lib.error().message;
     ASSERT_TRUE(skeinframe::check_library(TALLOWIN, *lib));
 
@@ -266,13 +269,14 @@ TEST(PresetLibrary, ThreePresetsOneBrokenGivesTheDocumentedSummary) {
               "Imported 2 presets (1 skipped: \u201CBass/X\u201D: no `name = ...` line)");
 }
 
-TEST(PresetLibrary, ASectionLookingLineInAPresetStartsANewSectionOnReadBack) {
+TEST(PresetLibrary, AStoredTextWithASectionLineIsNoPresetAndAddsNoSection) {
     MemoryStore store;
     ASSERT_TRUE(store.write(PresetPath::root("Odd"), "name = Odd\n[Sneaky]\nname = Sneaky\n"));
-    const auto lib = skeinframe::parse_library(skeinframe::export_library(store, std::nullopt).first);
+    const auto exported = skeinframe::export_library(store, std::nullopt);
+    EXPECT_EQ(exported.left_out, 1u);
+    const auto lib = skeinframe::parse_library(exported.text);
     ASSERT_TRUE(lib);
-    ASSERT_EQ(lib->sections.size(), 2u);
-    EXPECT_EQ(lib->sections[1].first, PresetPath::root("Sneaky"));
+    EXPECT_TRUE(lib->sections.empty()) << "a line beginning with \"[\" never reads as a preset line";
 }
 
 TEST(PresetLibrary, CheckLibraryJudgesItsProductAndVersion) {

@@ -264,7 +264,7 @@ TEST(PresetImport, ALibraryGoesIntoTheStore) {
 
     const auto exported = e.state.export_library_text();
     ASSERT_TRUE(exported);
-    EXPECT_EQ(exported->second, 2u);
+    EXPECT_EQ(exported->presets, 2u);
     EXPECT_FALSE(none.state.export_library_text());
 }
 
@@ -315,7 +315,7 @@ TEST_F(DropFiles, OnlyPresetFilesAreTaken) {
 // Takes drops of numbers and records them.
 class DropTaker final : public PresetIo {
 public:
-    void export_text(std::string_view, std::string_view) override {}
+    void export_text(std::string_view, std::string_view, std::size_t) override {}
     void import_file() override {}
     bool import_dropped(const DropPayload& drop) override {
         dropped.push_back(drop);

@@ -50,7 +50,8 @@ std::string exported_name(const std::filesystem::path& path) {
 }
 
 // What a closed dialog comes to: nothing for a cancel, else the file read or written.
-std::optional<IoEvent> outcome(const DialogPoll& poll, const std::optional<std::string>& export_text) {
+std::optional<IoEvent> outcome(const DialogPoll& poll, const std::optional<std::string>& export_text,
+                               std::size_t left_out) {
     switch (poll.state) {
         case DialogPoll::State::Waiting:
         case DialogPoll::State::Cancelled: return std::nullopt;
@@ -61,7 +62,7 @@ std::optional<IoEvent> outcome(const DialogPoll& poll, const std::optional<std::
     if (export_text) {
         const Result<void> written = write_preset_file(poll.path, *export_text);
         if (!written) return IoEvent::failed(export_failed(written.error().message));
-        return IoEvent::exported(exported_name(poll.path));
+        return IoEvent::exported(exported_name(poll.path), left_out);
     }
     Result<std::string> text = read_preset_file(poll.path);
     if (!text) return IoEvent::failed(import_failed(text.error().message));
@@ -72,16 +73,16 @@ std::optional<IoEvent> outcome(const DialogPoll& poll, const std::optional<std::
 
 NativePresetIo::NativePresetIo(std::uint32_t parent_window) : parent_window_(parent_window) {}
 
-void NativePresetIo::export_text(std::string_view suggested_file_name, std::string_view text) {
-    open(export_request(suggested_file_name, parent_window_), std::string(text));
+void NativePresetIo::export_text(std::string_view suggested_file_name, std::string_view text, std::size_t left_out) {
+    open(export_request(suggested_file_name, parent_window_), std::string(text), left_out);
 }
 
-void NativePresetIo::import_file() { open(import_request(parent_window_), std::nullopt); }
+void NativePresetIo::import_file() { open(import_request(parent_window_), std::nullopt, 0); }
 
-void NativePresetIo::open(const DialogRequest& request, std::optional<std::string> export_text) {
+void NativePresetIo::open(const DialogRequest& request, std::optional<std::string> export_text, std::size_t left_out) {
     auto pending = pending_.borrow_mut();
     if (pending->has_value()) return;
-    pending->emplace(Pending{dialogs::open_dialog(request), std::move(export_text)});
+    pending->emplace(Pending{dialogs::open_dialog(request), std::move(export_text), left_out});
 }
 
 void NativePresetIo::poll_pending() {
@@ -92,8 +93,9 @@ void NativePresetIo::poll_pending() {
         const DialogPoll poll = (*pending)->dialog.poll();
         if (poll.state == DialogPoll::State::Waiting) return;
         const std::optional<std::string> export_text = std::move((*pending)->export_text);
+        const std::size_t left_out = (*pending)->left_out;
         pending->reset();
-        event = outcome(poll, export_text);
+        event = outcome(poll, export_text, left_out);
     }
     if (event) events_.borrow_mut()->push_back(std::move(*event));
 }

@@ -239,15 +239,17 @@ TEST_F(BrowserOnDisk, ExportsAndSavesAsWithAReplaceQuestion) {
     stack->tap(footer("Export"));
     stack->choose(0);
     ASSERT_EQ((*io).borrow()->exports.size(), 1u);
-    EXPECT_EQ((*io).borrow()->exports[0].first, "Lead.preset");
+    EXPECT_EQ((*io).borrow()->exports[0].file, "Lead.preset");
     stack->tap(footer("Export"));
     stack->choose(1);
     ASSERT_EQ((*io).borrow()->exports.size(), 2u);
-    const auto& [file, library] = (*io).borrow()->exports[1];
+    const auto& [file, library, left_out] = (*io).borrow()->exports[1];
     EXPECT_EQ(file, "User presets.presetbank");
     for (const char* section : {"[Lead]", "[Bass/Warm]", "[Pads/Soft Pad]", "[Drums/]"}) {
         EXPECT_NE(library.find(section), std::string::npos) << section;
     }
+    EXPECT_EQ(library.find("[Broken]"), std::string::npos);
+    EXPECT_EQ(left_out, 1u) << "Broken can't be read";
 
     // Over an existing preset: asked first, then replaced.
     editor->drag(ControlId{0}, 8);

@@ -15,7 +15,9 @@
 namespace skeinframe {
 void PrintTo(const IoEvent& e, std::ostream* os) {
     static constexpr const char* kinds[] = {"Imported", "Exported", "Failed"};
-    *os << kinds[static_cast<int>(e.kind)] << "(\"" << e.text.substr(0, 200) << "\")";
+    *os << kinds[static_cast<int>(e.kind)] << "(\"" << e.text.substr(0, 200) << "\"";
+    if (e.left_out != 0) *os << ", " << e.left_out << " left out";
+    *os << ")";
 }
 }  // namespace skeinframe
 
@@ -158,9 +160,13 @@ TEST_P(PresetIoTest, ExportReplacesTheChosenFileAndGivesItsName) {
     const fs::path target = dir.path() / "Fat Bass.preset";
     write_file(target, std::string(1000, 'x'));
     choose(target);
-    io.export_text("Fat Bass.preset", "name = Fat Bass\n");
+    io.export_text("Fat Bass.preset", "name = Fat Bass\n", 0);
     EXPECT_EQ(settle(io), Events{IoEvent::exported("Fat Bass.preset")}) << "the name, not the full path";
     EXPECT_EQ(read_file(target), "name = Fat Bass\n");
+
+    choose(dir.path() / "Mine.presetbank");
+    io.export_text("User presets.presetbank", "library", 2);
+    EXPECT_EQ(settle(io), Events{IoEvent::exported("Mine.presetbank", 2)}) << "what the library left out comes back";
 }
 
 TEST_P(PresetIoTest, ExportDialogFollowsTheSuggestedNamesExtension) {
@@ -176,7 +182,7 @@ TEST_P(PresetIoTest, ExportDialogFollowsTheSuggestedNamesExtension) {
     };
     cancel();
     for (const Case& c : cases) {
-        io.export_text(c.name, "text");
+        io.export_text(c.name, "text", 0);
         EXPECT_EQ(settle(io), Events{}) << c.name;
         EXPECT_EQ(last_dialog(), c.want);
     }
@@ -196,9 +202,9 @@ TEST_P(PresetIoTest, CancelGivesNothingAndFreesTheDialog) {
 
 TEST_P(PresetIoTest, RequestWhileADialogIsOpenIsDropped) {
     hold();
-    io.export_text("Fat Bass.preset", "text");
+    io.export_text("Fat Bass.preset", "text", 0);
     io.import_file();
-    io.export_text("Other.preset", "other");
+    io.export_text("Other.preset", "other", 0);
     EXPECT_EQ(io.take_event(), std::nullopt);
     EXPECT_EQ(io.debug_text(), "NativePresetIo { open: true, events: 0, .. }");
     wait_shown();
@@ -243,7 +249,7 @@ TEST_P(PresetIoTest, ReadAndWriteFailuresBecomeMessages) {
     if (::geteuid() != 0) cases.push_back({true, d / "read-only" / "x.preset", "Couldn't export: Permission denied (os error 13)"});
     for (const Case& c : cases) {
         choose(c.chosen);
-        if (c.exporting) io.export_text("x.preset", "text");
+        if (c.exporting) io.export_text("x.preset", "text", 0);
         else io.import_file();
         EXPECT_EQ(settle(io), Events{IoEvent::failed(c.want)}) << c.chosen;
     }
@@ -251,7 +257,7 @@ TEST_P(PresetIoTest, ReadAndWriteFailuresBecomeMessages) {
 
 TEST_P(PresetIoTest, ExportedNameReplacesBytesThatAreNotUtf8) {
     choose(dir.path() / "caf\xE9.preset");
-    io.export_text("cafe.preset", "text");
+    io.export_text("cafe.preset", "text", 0);
     EXPECT_EQ(settle(io), Events{IoEvent::exported("caf\uFFFD.preset")});
     EXPECT_EQ(read_file(dir.path() / "caf\xE9.preset"), "text");
 }
@@ -262,7 +268,7 @@ TEST(PresetIoWithoutDialogs, ImportAndExportFailWhenNoDialogIsAvailable) {
     NativePresetIo io(0);
     io.import_file();
     EXPECT_EQ(io.take_event(), IoEvent::failed("Couldn't import: no file dialog is available"));
-    io.export_text("x.preset", "text");
+    io.export_text("x.preset", "text", 0);
     EXPECT_EQ(io.take_event(), IoEvent::failed("Couldn't export: no file dialog is available"));
     EXPECT_EQ(io.take_event(), std::nullopt);
     EXPECT_EQ(io.debug_text(), "NativePresetIo { open: false, events: 0, .. }");

@@ -427,7 +427,7 @@ TEST_F(TallowinDrops, ADroppedLibraryGoesIntoTheUserPresetStore) {
     ASSERT_TRUE(source.write_user_preset("Soft", "Quiet"));
     const auto library = source.export_library_text();
     ASSERT_TRUE(library);
-    const auto bank = file("Mine.presetbank", library->first);
+    const auto bank = file("Mine.presetbank", library->text);
 
     Window w(1);
     install_store(w.state);

@@ -26,6 +26,7 @@
 #include "skeinframe/clipboard.hpp"
 #include "skeinframe/editor_widget.hpp"
 #include "skeinframe/live.hpp"
+#include "skeinframe/preset_library.hpp"
 #include "skeinframe/preset_session.hpp"
 #include "skeinframe/preset_store.hpp"
 #include "skeinframe/theme.hpp"
@@ -237,8 +238,8 @@ public:
     void import_and_flash(std::string_view text);
     /// The current preset's name ("Init" without one) and the preset text of the current values.
     std::pair<std::string, std::string> current_preset_text() const;
-    /// The library text of every user preset and the number of presets in it; none without a store.
-    std::optional<std::pair<std::string, std::size_t>> export_library_text() const;
+    /// The library of every user preset (see export_library); none without a store.
+    std::optional<LibraryExport> export_library_text() const;
     /// Loads a random preset from the next seed of the session's generator.
     void randomise_preset();
     /// Loads the random preset of a seed (the same seed, the same preset).

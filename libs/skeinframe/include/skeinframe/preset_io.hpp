@@ -1,6 +1,7 @@
 #pragma once
 // The host side's import, export and sharing of presets, and what an import or export came to.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,9 +22,13 @@ struct IoEvent {
     };
     Kind kind = Kind::Failed;
     std::string text;
+    /// Exported: the entries the exported text leaves out, as its export_text was told.
+    std::size_t left_out = 0;
 
     static IoEvent imported(std::string text) { return {Kind::Imported, std::move(text)}; }
-    static IoEvent exported(std::string file_name) { return {Kind::Exported, std::move(file_name)}; }
+    static IoEvent exported(std::string file_name, std::size_t left_out = 0) {
+        return {Kind::Exported, std::move(file_name), left_out};
+    }
     static IoEvent failed(std::string message) { return {Kind::Failed, std::move(message)}; }
 
     friend bool operator==(const IoEvent&, const IoEvent&) = default;
@@ -36,7 +41,9 @@ public:
     virtual ~PresetIo() = default;
 
     /// Offers the text to be saved to a file, suggesting the file name (the slot "export").
-    virtual void export_text(std::string_view suggested_file_name, std::string_view text) = 0;
+    /// `left_out`, the entries a library text leaves out (0 for a preset), comes back with the
+    /// outcome of a written file, so that its notice can say so.
+    virtual void export_text(std::string_view suggested_file_name, std::string_view text, std::size_t left_out) = 0;
     /// Asks the user for a file to import (the slot "import").
     virtual void import_file() = 0;
     /// Handles a drop whose payload is not a list of files; true when it took it. Default: no.

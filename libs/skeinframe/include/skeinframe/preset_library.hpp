@@ -46,12 +46,24 @@ struct LibraryImport {
     std::string summary() const;
 };
 
+/// A library text made from a store.
+struct LibraryExport {
+    std::string text;
+    std::size_t presets = 0;   ///< preset sections written
+    std::size_t left_out = 0;  ///< listed entries that aren't in it: unreadable, or not a preset
+
+    friend bool operator==(const LibraryExport&, const LibraryExport&) = default;
+};
+
 /// True when the text's first non-blank line, trimmed, is the library header.
 bool is_library(std::string_view text);
 /// Reads a library text; fails with the message of the first bad line.
 Result<Library> parse_library(std::string_view text);
-/// The library text of every preset and named folder in the store, and the number of presets in it.
-std::pair<std::string, std::size_t> export_library(const PresetStore& store, const std::optional<AppVersion>& app);
+/// The library text of every preset and named folder in the store. Only entries whose text reads
+/// as a preset go in; the others are left out and counted.
+LibraryExport export_library(const PresetStore& store, const std::optional<AppVersion>& app);
+/// What follows an export's status when entries were left out, " (2 left out)"; empty for none.
+std::string left_out_note(std::size_t left_out);
 /// Writes the library's folders and presets into the store; clashing names become "Name 2", ...
 /// Each refused item is a problem; nothing fails as a whole.
 LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<AppVersion>& app);

@@ -1,6 +1,7 @@
 #pragma once
 // The editor's import and export of presets through the desktop's file dialogs.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -24,7 +25,7 @@ public:
 
     /// Opens "Export User Presets" for a name whose extension is exactly "presetbank", else
     /// "Export Preset"; the text is written to the chosen file.
-    void export_text(std::string_view suggested_file_name, std::string_view text) override;
+    void export_text(std::string_view suggested_file_name, std::string_view text, std::size_t left_out) override;
     /// Opens "Import Presets"; the chosen file's text is imported.
     void import_file() override;
     std::optional<IoEvent> take_event() override;
@@ -36,8 +37,9 @@ private:
     struct Pending {
         dialogs::PendingDialog dialog;
         std::optional<std::string> export_text;  // none for an import
+        std::size_t left_out = 0;                // an export's, for its outcome
     };
-    void open(const dialogs::DialogRequest& request, std::optional<std::string> export_text);
+    void open(const dialogs::DialogRequest& request, std::optional<std::string> export_text, std::size_t left_out);
     /// Polls the open dialog once and queues what its outcome comes to.
     void poll_pending();
 
