@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
+# Each library includes only the libraries it declares, and declares only those it includes.
+python3 scripts/check-includes.py
+
 jobs=$(nproc)
 rm -rf build/test build/tsan build/asan build/fuzz
 

@@ -99,10 +99,12 @@ endfunction()
 #   tests/*_test.cpp       unit tests, one executable <name>_tests
 #   tests/*_san_test.cpp   tests that also run under the sanitizers (only they are built there)
 #   fuzz/*_fuzz.cpp        libFuzzer targets, each smoke-run in the fuzz variant
-# DEPS are our libraries below this one: each must already be a target (the top-level list adds
-# the folders in dependency order), so a missing or misordered one stops the configure. A folder
-# without sources is still a target (header-only or not yet filled), so its dependents link.
-# EXTERNAL are other link items; TEST_LIBS are linked only by the tests and fuzzers.
+# DEPS are our libraries below this one, exactly those that include/ and src/ include
+# (scripts/check-includes.py checks both ways): each must already be a target (the top-level list
+# adds the folders in dependency order), so a missing or misordered one stops the configure. A
+# folder without sources is still a target (header-only or not yet filled), so its dependents link.
+# EXTERNAL are other link items; TEST_LIBS are linked only by the tests and fuzzers (what only the
+# tests include goes there, never in DEPS).
 function(sf_lib name)
   cmake_parse_arguments(A "" "" "DEPS;EXTERNAL;TEST_LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c)
