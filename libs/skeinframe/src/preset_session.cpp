@@ -94,31 +94,46 @@ Result<void> EditorState::step_preset(bool forward) {
             }
         }
     }
-    const std::size_t n = entries.size();
-    const std::size_t target = !current ? (forward ? 0 : n - 1) : forward ? (*current + 1) % n : (*current + n - 1) % n;
-    const auto& [place, name] = entries[target];
-
-    std::optional<std::string> text;
-    if (place.kind == Place::Kind::User) {
-        text = (*session_.store->borrow())->read(PresetPath{place.folder, name});
-    } else {
-        for (const FactoryPreset& f : session_.factory) {
-            if (f.folder == *place.folder && f.name == name) {
-                text = std::string(f.text);
-                break;
+    // An entry's preset under the name it is listed under, or why it can't be loaded.
+    const auto preset_of = [&](const Place& place, const std::string& name) -> Result<Preset> {
+        std::optional<std::string> text;
+        if (place.kind == Place::Kind::User) {
+            text = (*session_.store->borrow())->read(PresetPath{place.folder, name});
+        } else {
+            for (const FactoryPreset& f : session_.factory) {
+                if (f.folder == *place.folder && f.name == name) {
+                    text = std::string(f.text);
+                    break;
+                }
             }
         }
-    }
-    if (!text) return fail(in_quotes(name) + " has gone");
+        if (!text) return fail(in_quotes(name) + " has gone");
+        Result<Preset> parsed = Preset::parse(*text);
+        if (!parsed) return fail(in_quotes(name) + ": " + parsed.error().message);
+        parsed->name = name;
+        return parsed;
+    };
 
-    Result<Preset> parsed = Preset::parse(*text);
-    if (!parsed) return fail(in_quotes(name) + ": " + parsed.error().message);
-    Preset preset = std::move(parsed).value();
-    preset.name = name;
-    const Place where = place;
-    load_preset(preset);
-    session_.place = where;
-    return ok();
+    // From the next entry on, in the step's direction and round to the current one (which is
+    // not tried again, unless it is the only entry), the first that loads: an entry that can't
+    // be read or isn't a preset is passed over, so that it never stops the stepping.
+    const std::size_t n = entries.size();
+    const std::size_t first = !current ? (forward ? 0 : n - 1) : forward ? (*current + 1) % n : (*current + n - 1) % n;
+    const std::size_t tries = current && n > 1 ? n - 1 : n;
+    std::optional<Error> passed_over;
+    for (std::size_t k = 0; k < tries; ++k) {
+        const std::size_t i = forward ? (first + k) % n : (first + n - k) % n;
+        const auto& [place, name] = entries[i];
+        Result<Preset> preset = preset_of(place, name);
+        if (!preset) {
+            if (!passed_over) passed_over = std::move(preset).error();
+            continue;
+        }
+        load_preset(*preset);
+        session_.place = place;
+        return ok();
+    }
+    return fail(std::move(*passed_over));
 }
 
 Preset EditorState::capture_preset(std::string name) const {

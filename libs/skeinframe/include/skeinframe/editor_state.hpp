@@ -222,8 +222,9 @@ public:
     void load_preset(const Preset& preset);
     /// Loads "Init" (every parameter at its default); no name and no place afterwards.
     void init_preset();
-    /// Loads the next (or previous) factory or user preset, wrapping around; fails with a
-    /// message and changes nothing when there is none or it cannot be read.
+    /// Loads the next (or previous) factory or user preset, wrapping around, passing over entries
+    /// that can't be read or aren't presets; fails with a message (the first passed-over entry's)
+    /// and changes nothing when there is none or no other entry loads.
     Result<void> step_preset(bool forward);
     /// The current values as a preset of that name, with the product, version and comment.
     Preset capture_preset(std::string name) const;
