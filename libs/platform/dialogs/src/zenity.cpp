@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -26,6 +28,9 @@ constexpr int ZENITY_TIMEOUT = 5;
 
 constexpr const char* DIALOG_FAILED = "the file dialog failed";
 
+// How long zenity and what it started may take to end when asked, before they are killed.
+constexpr std::chrono::milliseconds GRACE{50};
+
 // Owns the attributes of one posix_spawn call.
 struct SpawnSetup {
     posix_spawn_file_actions_t actions;
@@ -41,6 +46,27 @@ struct SpawnSetup {
         posix_spawn_file_actions_destroy(&actions);
     }
 };
+
+// Ends zenity's process group, zenity and whatever it started (a wrapper found first on PATH,
+// helpers): asked to end, then killed if anything is left after the grace, and zenity reaped.
+// Zenity is reaped only after the last signal, so that no other process can have come by its
+// id, which names the group, in between.
+void end_group(pid_t pid) {
+    ::kill(-pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + GRACE;
+    for (;;) {
+        siginfo_t info{};
+        const int r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (r < 0 && errno == EINTR) continue;
+        // ECHILD: the host lets the system reap its children, and zenity is gone.
+        if (r < 0 || info.si_pid != 0 || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(-pid, SIGKILL);
+    // Zenity has ended or was just killed; this wait only collects it.
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
 
 }  // namespace
 
@@ -86,7 +112,9 @@ std::optional<ZenityDialog> ZenityDialog::start(const DialogRequest& request) {
     sigfillset(&all);
     posix_spawnattr_setsigmask(&setup.attributes, &none);
     posix_spawnattr_setsigdefault(&setup.attributes, &all);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A process group of its own, so that closing the dialog can end all that zenity started.
+    posix_spawnattr_setpgroup(&setup.attributes, 0);
+    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
     pid_t pid = -1;
     const int err = ::posix_spawnp(&pid, "zenity", &setup.actions, &setup.attributes, argv.data(), environ);
@@ -102,12 +130,7 @@ ZenityDialog::ZenityDialog(ZenityDialog&& o) noexcept
     : pid_(std::exchange(o.pid_, -1)), out_(std::exchange(o.out_, -1)), printed_(std::move(o.printed_)) {}
 
 ZenityDialog::~ZenityDialog() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        // A killed process is gone at once; this wait only collects it.
-        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
+    if (pid_ > 0) end_group(pid_);
     if (out_ >= 0) ::close(out_);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The fallback dialog: `zenity --file-selection` run from PATH by argv, its answer read from a
-// non-blocking pipe on its standard output.
+// The fallback dialog: `zenity --file-selection` run from PATH by argv in a process group of its
+// own, its answer read from a non-blocking pipe on its standard output.
 
 #include <sys/types.h>
 
@@ -23,7 +23,7 @@ public:
 
     ZenityDialog(ZenityDialog&& o) noexcept;
     ZenityDialog& operator=(ZenityDialog&&) = delete;
-    /// Kills a zenity still running and reaps it.
+    /// Ends a zenity still running, with everything it started, and reaps it.
     ~ZenityDialog();
 
     /// Waiting until zenity has exited; then Chosen with the line it printed, Cancelled for

@@ -216,18 +216,22 @@ TEST_F(ZenityDialogTest, ExitStatusAndOutputBecomeOutcomes) {
     }
 }
 
-TEST_F(ZenityDialogTest, DroppingAnOpenDialogKillsAndReapsZenity) {
-    zenity.set_mode(Mode::Hold);
+TEST_F(ZenityDialogTest, DroppingAnOpenDialogEndsZenityWithWhatItStartedAndReapsIt) {
+    zenity.set_mode(Mode::Helper);
     std::optional<PendingDialog> dialog = open_dialog(open_request());
     const std::optional<pid_t> pid = zenity.pid();
+    const std::optional<pid_t> helper = zenity.helper();
     ASSERT_TRUE(pid);
+    ASSERT_TRUE(helper);
     EXPECT_EQ(dialog->poll().state, State::Waiting);
     ASSERT_EQ(::kill(*pid, 0), 0) << "zenity is running";
+    ASSERT_TRUE(process_runs(*helper)) << "so is its helper";
     dialog.reset();
     // A zombie still answers kill(pid, 0); only a reaped process is gone.
     errno = 0;
     EXPECT_EQ(::kill(*pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+    EXPECT_TRUE(process_ends(*helper)) << "zenity's helper outlived the dialog";
 }
 
 }  // namespace

@@ -356,7 +356,7 @@ TEST_F(EmbeddedWindowTest, ClosingDuringAKnobDragEndsTheGesture) {
 TEST_F(EmbeddedWindowTest, ClosingTheWindowEndsAFileDialogStillOpen) {
     dialogs::testing::NoSessionBus no_bus;
     dialogs::testing::FakeZenity zenity;
-    zenity.set_mode(dialogs::testing::FakeZenity::Mode::Hold);
+    zenity.set_mode(dialogs::testing::FakeZenity::Mode::Helper);
     auto w = open();
     ASSERT_TRUE(w);
     {
@@ -365,11 +365,14 @@ TEST_F(EmbeddedWindowTest, ClosingTheWindowEndsAFileDialogStillOpen) {
         state->session().io->borrow_mut()->import_file();
     }
     const std::optional<pid_t> dialog = zenity.pid();
+    const std::optional<pid_t> helper = zenity.helper();
     ASSERT_TRUE(dialog);
+    ASSERT_TRUE(helper);
     EXPECT_EQ(::kill(*dialog, 0), 0) << "the dialog runs";
     w->close();
     EXPECT_EQ(::kill(*dialog, 0), -1) << "ended and reaped with the window";
     EXPECT_EQ(errno, ESRCH);
+    EXPECT_TRUE(dialogs::testing::process_ends(*helper)) << "what the dialog started ends with it";
 }
 
 TEST_F(EmbeddedWindowTest, MenuRequestsAreCarriedOutOnTheTimerTick) {

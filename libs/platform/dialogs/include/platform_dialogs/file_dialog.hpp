@@ -53,7 +53,8 @@ struct DialogPoll {
 inline constexpr const char* NO_FILE_DIALOG = "no file dialog is available";
 
 /// One open dialog. Dropping it while it is open closes the dialog: the portal is asked to
-/// close its request, zenity is killed and reaped, so nothing outlives the handle.
+/// close its request, zenity and whatever it started are ended and zenity is reaped, so
+/// nothing outlives the handle.
 class PendingDialog {
 public:
     PendingDialog(PendingDialog&&) noexcept;

@@ -23,12 +23,25 @@ std::string script(const std::filesystem::path& dir) {
            "  cancel) exit 1 ;;\n"
            "  break) exit 255 ;;\n"
            "  hold) while [ ! -e '" + d + "/release' ]; do sleep 0.01; done; exit 1 ;;\n"
+           "  helper) sleep 30 & echo $! > '" + d + "/helper'; wait; exit 1 ;;\n"
            "esac\n"
            "exit 3\n";
 }
 
-// How long a test waits for zenity to start.
+// How long a test waits for zenity to start, or a process to end.
 const auto PATIENCE = std::chrono::seconds(10);
+
+// The process id a run wrote to the file, once it has.
+std::optional<pid_t> wait_for_pid(const std::filesystem::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const std::optional<std::string> text = read_file(file); text && !text->empty()) {
+            return static_cast<pid_t>(std::stol(*text));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -45,8 +58,8 @@ void FakeZenity::release() { write_file(dir_.path() / "release", ""); }
 
 void FakeZenity::set_mode(Mode mode, const std::filesystem::path& path) {
     std::error_code ec;
-    for (const char* stale : {"release", "pid", "args"}) std::filesystem::remove(dir_.path() / stale, ec);
-    static constexpr const char* names[] = {"choose", "cancel", "break", "hold"};
+    for (const char* stale : {"release", "pid", "args", "helper"}) std::filesystem::remove(dir_.path() / stale, ec);
+    static constexpr const char* names[] = {"choose", "cancel", "break", "hold", "helper"};
     write_file(dir_.path() / "mode", names[static_cast<int>(mode)]);
     write_file(dir_.path() / "answer", path.native());
 }
@@ -62,15 +75,27 @@ std::optional<std::vector<std::string>> FakeZenity::arguments() const {
     return args;
 }
 
-std::optional<pid_t> FakeZenity::pid() const {
+std::optional<pid_t> FakeZenity::pid() const { return wait_for_pid(dir_.path() / "pid"); }
+
+std::optional<pid_t> FakeZenity::helper() const { return wait_for_pid(dir_.path() / "helper"); }
+
+bool process_runs(pid_t pid) {
+    const std::optional<std::string> stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return false;
+    // "<pid> (<name>) <state> ...", where the name may hold anything, brackets too.
+    const std::size_t name_end = stat->rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat->size()) return false;
+    const char state = (*stat)[name_end + 2];
+    return state != 'Z' && state != 'X';
+}
+
+bool process_ends(pid_t pid) {
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const std::optional<std::string> text = read_file(dir_.path() / "pid"); text && !text->empty()) {
-            return static_cast<pid_t>(std::stol(*text));
-        }
+    while (process_runs(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace skeinframe::dialogs::testing

@@ -20,6 +20,7 @@ public:
         Cancel,  ///< exits 1, as zenity's Cancel does
         Break,   ///< exits 255, as zenity does on an error of its own
         Hold,    ///< keeps running until release(), then exits 1
+        Helper,  ///< starts a long `sleep` of its own (see helper()) and waits for it
     };
 
     /// Puts the script first on PATH, before the PATH there was.
@@ -36,11 +37,19 @@ public:
     /// The process id of the last run, known once its arguments are; waits (up to seconds)
     /// for it to start.
     std::optional<pid_t> pid() const;
+    /// The process id of the last Helper run's `sleep`; waits (up to seconds) for it to start.
+    std::optional<pid_t> helper() const;
 
 private:
     TempDir dir_;
     std::optional<ScopedEnv> path_;
 };
+
+/// Whether the process runs: it is there and not a zombie that nobody has reaped yet (one
+/// whose parent ended may never be reaped where nothing reaps orphans).
+bool process_runs(pid_t pid);
+/// Waits (up to seconds) until the process no longer runs.
+bool process_ends(pid_t pid);
 
 /// Sets PATH to an empty folder, so that no zenity is found, while it lives.
 class NoZenity {
