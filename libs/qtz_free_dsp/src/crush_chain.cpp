@@ -7,21 +7,23 @@
 
 #include "crush_run.hpp"
 #include "select.hpp"
+#include "skeinframe_base/units.hpp"
 
 namespace qtz_free_dsp::crush_chain {
 
 using detail::at_least;
 using detail::crush_mix;
 using detail::CrushJob;
+namespace units = skeinframe::units;
 
 namespace {
 
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 constexpr float INFINITE = std::numeric_limits<float>::infinity();
 
-// 10 ms as 10 × 0.001 in single precision.
-constexpr float SMOOTHING_TIME = 0.010000001f;
-static_assert(SMOOTHING_TIME == 10.0f * 0.001f);
+// 10 ms, 0.010000001 s in single precision.
+constexpr float SMOOTHING_TIME = units::ms_to_seconds(10.0f);
+static_assert(SMOOTHING_TIME == 0.010000001f);
 
 float release_for(float sample_rate, float seconds) {
     return std::pow(0.1f, 1.0f / at_least(sample_rate * seconds, 1.0f));
@@ -163,7 +165,7 @@ void Chain::tick() noexcept {
     step(s_.gain);
     step(s_.mix);
 
-    s_.prepared.set_gamma(std::pow(10.0f, s_.gamma_log.current));
+    s_.prepared.set_gamma(units::power_of_ten(s_.gamma_log.current));
     s_.prepared.set_bits(s_.bits.current);
     s_.prepared.set_smoothing(s_.smoothing.current);
     s_.prepared.symmetric = s_.symmetric;

@@ -5,12 +5,16 @@
 #include <cstdint>
 
 #include "skeinframe_base/numeric.hpp"
+#include "skeinframe_base/units.hpp"
 #include "tallowin/params.hpp"
 
 namespace tallowin {
 
 using qtz_free_dsp::crush_chain::BLOCK;
 using qtz_free_dsp::crush_chain::StereoMode;
+using skeinframe::units::db_to_gain;
+using skeinframe::units::ms_to_seconds;
+using skeinframe::units::percent_to_fraction;
 
 TallowinEngine::TallowinEngine(float sample_rate) noexcept : chain_(sample_rate), position_(BLOCK) {}
 
@@ -23,22 +27,22 @@ void TallowinEngine::set_param(skeinframe::ParamIndex index, float value) noexce
     if (!std::isfinite(value)) return;
     switch (index) {
         case param::GAIN: {
-            const float linear = std::pow(10.0f, value / 20.0f);
+            const float linear = db_to_gain(value);
             if (std::isfinite(linear)) chain_.set_gain(linear);
             break;
         }
         case param::AUTO_GAIN: chain_.set_auto_gain(value >= 0.5f); break;
         case param::GAMMA: chain_.set_gamma_log(value); break;
         case param::BIT_DEPTH: chain_.set_bits(value); break;
-        case param::SMOOTHING: chain_.set_smoothing(value * 0.01f); break;
+        case param::SMOOTHING: chain_.set_smoothing(percent_to_fraction(value)); break;
         case param::CRUSH_MODE: chain_.set_symmetric(value >= 0.5f); break;
-        case param::MIX: chain_.set_mix(value * 0.01f); break;
+        case param::MIX: chain_.set_mix(percent_to_fraction(value)); break;
         case param::STEREO: {
             const std::int32_t mode = skeinframe::num::round_saturate<std::int32_t>(value);
             chain_.set_stereo(mode == 0 ? StereoMode::Mono : mode == 1 ? StereoMode::Separate : StereoMode::Linked);
             break;
         }
-        case param::DECAY: chain_.set_decay(value * 0.001f); break;
+        case param::DECAY: chain_.set_decay(ms_to_seconds(value)); break;
         case param::DETECT: chain_.set_range_detect(value >= 0.5f); break;
         default: break;
     }

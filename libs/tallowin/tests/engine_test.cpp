@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "skeinframe_base/units.hpp"
 #include "tallowin/params.hpp"
 
 using qtz_free_dsp::crush_chain::BLOCK;
@@ -19,6 +20,7 @@ using qtz_free_dsp::crush_chain::StereoMode;
 using skeinframe::ParamIndex;
 using tallowin::TallowinEngine;
 namespace param = tallowin::param;
+namespace units = skeinframe::units;
 
 namespace {
 
@@ -239,15 +241,15 @@ TEST(TallowinEngine, OutputIsTheSameWhateverTheHostsBlockSizes) {
         while (next < std::size(changes) && changes[next].at == i) {
             const Change& c = changes[next++];
             switch (c.index) {
-                case param::GAIN: chain.set_gain(std::pow(10.0f, c.value / 20.0f)); break;
+                case param::GAIN: chain.set_gain(units::db_to_gain(c.value)); break;
                 case param::AUTO_GAIN: chain.set_auto_gain(c.value >= 0.5f); break;
                 case param::GAMMA: chain.set_gamma_log(c.value); break;
                 case param::BIT_DEPTH: chain.set_bits(c.value); break;
-                case param::SMOOTHING: chain.set_smoothing(c.value * 0.01f); break;
+                case param::SMOOTHING: chain.set_smoothing(units::percent_to_fraction(c.value)); break;
                 case param::CRUSH_MODE: chain.set_symmetric(c.value >= 0.5f); break;
-                case param::MIX: chain.set_mix(c.value * 0.01f); break;
+                case param::MIX: chain.set_mix(units::percent_to_fraction(c.value)); break;
                 case param::STEREO: chain.set_stereo(static_cast<StereoMode>(static_cast<int>(c.value))); break;
-                case param::DECAY: chain.set_decay(c.value * 0.001f); break;
+                case param::DECAY: chain.set_decay(units::ms_to_seconds(c.value)); break;
                 case param::DETECT: chain.set_range_detect(c.value >= 0.5f); break;
             }
         }
