@@ -10,6 +10,8 @@ namespace skeinframe::units {
 
 /// The linear gain of a level in decibels: 10^(db / 20).
 inline float db_to_gain(float db) noexcept { return std::pow(10.0f, db / 20.0f); }
+/// The level in decibels of a linear gain: 20 log10(gain); 0 gives -inf.
+inline float gain_to_db(float gain) noexcept { return 20.0f * std::log10(gain); }
 
 /// A percentage as a fraction: percent × 0.01 (which rounds differently from percent / 100).
 constexpr float percent_to_fraction(float percent) noexcept { return percent * 0.01f; }
