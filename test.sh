@@ -43,6 +43,11 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$jobs"
 ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --timeout 120
 
+echo "== Built-in pictures"
+# Also redrawn, and compared byte for byte; the full suite compares the generator's copy of the
+# panel with the product's tables.
+/usr/bin/python3 assets/check.py --regenerate
+
 echo "== Full build and tests"
 cmake -S . -B build/test "${common[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/test -j "$jobs"

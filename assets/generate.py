@@ -39,7 +39,8 @@ import cairo  # noqa: E402  (after the fontconfig setup above)
 FONT = "Jost"
 
 # ---------------------------------------------------------------------------
-# Panel description (logical units), as the editor lays the controls out.
+# Panel description (logical units), as the editor lays the controls out; check.py --tables
+# compares it with the product's tables.
 
 PANEL_W, PANEL_H = 1290, 150
 

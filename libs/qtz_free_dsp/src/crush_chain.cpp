@@ -7,21 +7,23 @@
 
 #include "crush_run.hpp"
 #include "select.hpp"
+#include "skeinframe_base/units.hpp"
 
 namespace qtz_free_dsp::crush_chain {
 
 using detail::at_least;
 using detail::crush_mix;
 using detail::CrushJob;
+namespace units = skeinframe::units;
 
 namespace {
 
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 constexpr float INFINITE = std::numeric_limits<float>::infinity();
 
-// 10 ms as 10 × 0.001 in single precision.
-constexpr float SMOOTHING_TIME = 0.010000001f;
-static_assert(SMOOTHING_TIME == 10.0f * 0.001f);
+// 10 ms, 0.010000001 s in single precision.
+constexpr float SMOOTHING_TIME = units::ms_to_seconds(10.0f);
+static_assert(SMOOTHING_TIME == 0.010000001f);
 
 float release_for(float sample_rate, float seconds) {
     return std::pow(0.1f, 1.0f / at_least(sample_rate * seconds, 1.0f));
@@ -133,25 +135,37 @@ void peak_levels(PeakFollower& follower, const float* v, std::size_t n, CrushJob
 
 }  // namespace
 
-Chain::Chain(float sample_rate) noexcept {
+Chain::Chain(float sample_rate, const Settings& start) noexcept {
     const float attack = std::exp(-1.0f / at_least(0.0005f * sample_rate, FLT_MIN));
-    const float release = release_for(sample_rate, 0.115f);
+    const float release = release_for(sample_rate, start.decay);
     const float c = 1.0f - std::exp(-1.0f / at_least(sample_rate * 0.03125f * SMOOTHING_TIME, 1.0f));
     for (Detectors& d : s_.detectors) {
         d.peak = PeakFollower{attack, release, 0.0f};
         d.range = RangeFollower{0.0f, 0.0f, release};
     }
-    s_.gain_ramp = Ramp{};
-    s_.mix_ramp = Ramp{};
+    s_.gain_ramp = Ramp{start.gain, 0.0f};
+    s_.mix_ramp = Ramp{start.mix, 0.0f};
     s_.sample_rate = sample_rate;
-    s_.gain = Smoothed{1.0f, 1.0f, c};
-    s_.gamma_log = Smoothed{0.0f, 0.0f, c};
-    s_.bits = Smoothed{4.0f, 4.0f, c};
-    s_.smoothing = Smoothed{0.0f, 0.0f, c};
-    s_.mix = Smoothed{1.0f, 1.0f, c};
-    s_.decay_target = 0.115f;
-    s_.applied_decay = 0.115f;
-    s_.prepared = crush::Prepared{};
+    s_.gain = Smoothed{start.gain, start.gain, c};
+    s_.gamma_log = Smoothed{start.gamma_log, start.gamma_log, c};
+    s_.bits = Smoothed{start.bits, start.bits, c};
+    s_.smoothing = Smoothed{start.smoothing, start.smoothing, c};
+    s_.mix = Smoothed{start.mix, start.mix, c};
+    s_.decay_target = start.decay;
+    s_.applied_decay = start.decay;
+    s_.stereo = start.stereo;
+    s_.auto_gain = start.auto_gain;
+    s_.symmetric = start.symmetric;
+    s_.range_detect = start.range_detect;
+    prepare();
+}
+
+// The quantiser from the smoothed values as they are.
+void Chain::prepare() noexcept {
+    s_.prepared.set_gamma(units::power_of_ten(s_.gamma_log.current));
+    s_.prepared.set_bits(s_.bits.current);
+    s_.prepared.set_smoothing(s_.smoothing.current);
+    s_.prepared.symmetric = s_.symmetric;
 }
 
 void Chain::tick() noexcept {
@@ -163,11 +177,7 @@ void Chain::tick() noexcept {
     step(s_.gain);
     step(s_.mix);
 
-    s_.prepared.set_gamma(std::pow(10.0f, s_.gamma_log.current));
-    s_.prepared.set_bits(s_.bits.current);
-    s_.prepared.set_smoothing(s_.smoothing.current);
-    s_.prepared.symmetric = s_.symmetric;
-
+    prepare();
     prepared_current_ = true;
 
     s_.gain_ramp = Ramp{gain_before, (s_.gain.current - gain_before) * 0.03125f};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "qtz_free_dsp/spectrum.hpp"
+#include "skeinframe_base/units.hpp"
 #include "stop_text.hpp"
 
 namespace qtz_free_dsp {
@@ -97,7 +98,7 @@ void PeakDetector::detect(const Frame& frame, float sample_rate) noexcept {
 
             const float expected = hann_kernel(1.0f + delta) / hann_kernel(delta);
             const float observed = std::max(std::min(m[k - 1], m[k + 1]) / m[k], 1e-12f);
-            const float mismatch_db = 20.0f * std::log10(observed / expected);
+            const float mismatch_db = skeinframe::units::gain_to_db(observed / expected);
             const float shape = std::clamp(2.0f - std::fabs(mismatch_db) / 1.5f, 0.0f, 1.0f);
             if (shape <= 0.0f) continue;
 

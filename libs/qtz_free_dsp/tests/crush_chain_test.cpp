@@ -29,6 +29,11 @@ constexpr float INF = std::numeric_limits<float>::infinity();
     return ::testing::AssertionFailure() << "expected " << expected << ", got " << actual;
 }
 
+// What the chains of these tests start from: the front panel's defaults in the chain's units
+// (0 dB, Gamma 0, 4 bits, Smoothing 0, Mix 100 %, Decay 115 ms, Linked, Auto Gain off, Asymmetric, Range).
+constexpr qtz_free_dsp::crush_chain::Settings START{1.0f, 0.0f, 4.0f, 0.0f, 1.0f, 0.115f, StereoMode::Linked,
+                                                    false, false, true};
+
 // Targets and flags of a chain, in the chain's own units.
 struct Settings {
     float gain = 1.0f;
@@ -56,7 +61,7 @@ void apply(Chain& c, const Settings& s) {
 
 // A chain at 48 kHz already at the settings: targets set, reset, ticked once.
 Chain settled(const Settings& s) {
-    Chain c(48000.0f);
+    Chain c(48000.0f, START);
     apply(c, s);
     c.reset();
     c.tick();
@@ -75,41 +80,49 @@ void expect_prepared(const Prepared& want, const Prepared& got, const char* name
 
 }  // namespace
 
-TEST(Chain, StartsAtTheProductDefaults) {
-    const Chain c(48000.0f);
+TEST(Chain, StartsSettledAtItsStartingSettings) {
+    // Each value unlike the defaults and the others, so that a mix-up shows.
+    const Chain c(48000.0f, {2.0f, 0.3f, 6.5f, 0.25f, 0.75f, 0.4f, StereoMode::Separate, true, true, false});
     const ChainState& s = c.state();
     EXPECT_EQ(s.sample_rate, 48000.0f);
     struct Row {
         const char* name;
-        float current, target;
+        float value;
         const qtz_free_dsp::crush_chain::Smoothed& v;
     };
-    const Row rows[] = {{"gain", 1, 1, s.gain},           {"gamma", 0, 0, s.gamma_log}, {"bits", 4, 4, s.bits},
-                        {"smoothing", 0, 0, s.smoothing}, {"mix", 1, 1, s.mix}};
+    const Row rows[] = {{"gain", 2.0f, s.gain},           {"gamma", 0.3f, s.gamma_log}, {"bits", 6.5f, s.bits},
+                        {"smoothing", 0.25f, s.smoothing}, {"mix", 0.75f, s.mix}};
     for (const Row& r : rows) {
-        EXPECT_EQ(r.v.current, r.current) << r.name;
-        EXPECT_EQ(r.v.target, r.target) << r.name;
+        EXPECT_TRUE(same_bits(r.value, r.v.current)) << r.name;
+        EXPECT_TRUE(same_bits(r.value, r.v.target)) << r.name;
         EXPECT_TRUE(same_bits(0.064493f, r.v.coefficient)) << r.name;
     }
-    for (const Ramp& r : {s.gain_ramp, s.mix_ramp}) {
-        EXPECT_EQ(r.start, 1.0f);
-        EXPECT_EQ(r.step, 0.0f);
-    }
-    EXPECT_EQ(s.decay_target, 0.115f);
-    EXPECT_EQ(s.applied_decay, 0.115f);
+    EXPECT_EQ(s.gain_ramp.start, 2.0f);
+    EXPECT_EQ(s.gain_ramp.step, 0.0f);
+    EXPECT_EQ(s.mix_ramp.start, 0.75f);
+    EXPECT_EQ(s.mix_ramp.step, 0.0f);
+    EXPECT_EQ(s.decay_target, 0.4f);
+    EXPECT_EQ(s.applied_decay, 0.4f);
+    EXPECT_EQ(s.stereo, StereoMode::Separate);
+    EXPECT_TRUE(s.auto_gain);
+    EXPECT_TRUE(s.symmetric);
+    EXPECT_FALSE(s.range_detect);
+
+    // The quantiser and the release are those of a chain moved to the same settings and settled.
+    Chain moved = settled({2.0f, 0.3f, 6.5f, 0.25f, 0.75f, StereoMode::Separate, true, true, false});
+    moved.set_decay(0.4f);
+    moved.tick();
+    expect_prepared(moved.state().prepared, s.prepared, "initial quantiser");
+    const float release = moved.state().detectors[0].peak.release;
+    ASSERT_FALSE(same_bits(0.99958295f, release));  // not the release of 115 ms
     for (const auto& d : s.detectors) {
         EXPECT_TRUE(same_bits(0.9591895f, d.peak.attack));
-        EXPECT_TRUE(same_bits(0.99958295f, d.peak.release));
-        EXPECT_TRUE(same_bits(0.99958295f, d.range.release));
+        EXPECT_TRUE(same_bits(release, d.peak.release));
+        EXPECT_TRUE(same_bits(release, d.range.release));
         EXPECT_EQ(d.peak.envelope, 0.0f);
         EXPECT_EQ(d.range.upper, 0.0f);
         EXPECT_EQ(d.range.lower, 0.0f);
     }
-    expect_prepared(Prepared{}, s.prepared, "initial quantiser");
-    EXPECT_EQ(s.stereo, StereoMode::Linked);
-    EXPECT_FALSE(s.auto_gain);
-    EXPECT_FALSE(s.symmetric);
-    EXPECT_TRUE(s.range_detect);
 }
 
 TEST(Chain, CoefficientsFollowTheSampleRate) {
@@ -126,7 +139,7 @@ TEST(Chain, CoefficientsFollowTheSampleRate) {
         {NaN, 0.0f, 0.1f, 0.63212055f},
     };
     for (const Case& k : cases) {
-        const Chain chain(k.rate);
+        const Chain chain(k.rate, START);
         const ChainState& s = chain.state();
         EXPECT_TRUE(same_bits(k.attack, s.detectors[0].peak.attack)) << k.rate;
         EXPECT_TRUE(same_bits(k.release, s.detectors[1].range.release)) << k.rate;
@@ -135,7 +148,7 @@ TEST(Chain, CoefficientsFollowTheSampleRate) {
 }
 
 TEST(Chain, TickStepsEachSmoothedValueAndRampsTheBlock) {
-    Chain c(48000.0f);
+    Chain c(48000.0f, START);
     apply(c, {10.0f, 0.5f, 8.0f, 0.5f, 0.5f});
     struct Tick {
         float gain, bits, mix, smoothing, gamma;
@@ -172,7 +185,7 @@ TEST(Chain, SmoothedValuesLandExactlyOnTheirTargets) {
     // Gain 0 dB to 20 dB (1 to 10), Bit Depth 4 to 8, Mix 100 % to 50 %, Smoothing 0 to 50 %,
     // Gamma 0 to 0.5: the tick at which each value first equals its target. Gain and Bit Depth
     // land when a step no longer moves them (9.999993 and 7.9999967 are more than 0.000001 away).
-    Chain c(48000.0f);
+    Chain c(48000.0f, START);
     apply(c, {10.0f, 0.5f, 8.0f, 0.5f, 0.5f});
     struct Landing {
         const char* name;
@@ -237,7 +250,7 @@ TEST(Chain, CrushModeChangesTheGridAtTheNextTick) {
 
 TEST(Chain, GainRampReachesTheNewGainAtTheBlocksLastSample) {
     // Full-scale input comes out at 1 / gain, so the output shows the gain of every sample.
-    Chain c(48000.0f);
+    Chain c(48000.0f, START);
     c.set_gain(10.0f);
     c.tick();
     std::vector<float> x(BLOCK, 1.0f);
@@ -318,7 +331,7 @@ TEST(Chain, NewDecayTakesEffectAtTheNextTickAndAgainAfterReset) {
         float rate, seconds, release;
     };
     for (const Case& k : {Case{48000.0f, 0.5f, 0.99990404f}, Case{44100.0f, 0.001f, 0.94912684f}}) {
-        Chain c(k.rate);
+        Chain c(k.rate, START);
         c.set_decay(k.seconds);
         EXPECT_FALSE(same_bits(k.release, c.state().detectors[0].peak.release));
         c.tick();

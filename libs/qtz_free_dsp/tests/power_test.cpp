@@ -15,6 +15,7 @@
 
 #include "../src/crush_run.hpp"
 #include "power_reference.hpp"
+#include "skeinframe_base/units.hpp"
 
 using qtz_free_dsp::detail::power;
 
@@ -46,7 +47,7 @@ private:
 // its reciprocal.
 float exponent_of_gamma(std::mt19937& rng) {
     const float g = std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng);
-    const float gamma = std::pow(10.0f, g);
+    const float gamma = skeinframe::units::power_of_ten(g);
     return rng() % 2 ? gamma : 1.0f / gamma;
 }
 

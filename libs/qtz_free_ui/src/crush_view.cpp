@@ -10,6 +10,7 @@
 #include "qtz_free_dsp/crush.hpp"
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe_base/numeric.hpp"
+#include "skeinframe_base/units.hpp"
 
 namespace qtz_free_ui::crush_view {
 
@@ -21,6 +22,7 @@ using skeinframe::raster::LineJoin;
 using skeinframe::raster::Paint;
 using skeinframe::raster::PathBuilder;
 using skeinframe::raster::Stroke;
+namespace units = skeinframe::units;
 
 // The input level without the automatic gain: -3 dB.
 constexpr float LEVEL = 0.7079458f;
@@ -35,15 +37,15 @@ constexpr Stroke line(float width) { return Stroke{width, 4.0f, LineCap::Round, 
 
 std::vector<std::pair<float, float>> crush_cycle(const CrushCycle& settings, std::size_t n) {
     const float a = settings.automatic ? 1.0f : LEVEL;
-    const float g = settings.automatic ? 1.0f : std::pow(10.0f, settings.gain / 20.0f);
+    const float g = settings.automatic ? 1.0f : units::db_to_gain(settings.gain);
     const qtz_free_dsp::crush::Prepared quantiser = qtz_free_dsp::crush::Prepared::make({
         .gain = g,
-        .gamma = std::pow(10.0f, settings.gamma),
+        .gamma = units::power_of_ten(settings.gamma),
         .bits = settings.bits,
-        .smoothing = settings.smoothing * 0.01f,
+        .smoothing = units::percent_to_fraction(settings.smoothing),
         .symmetric = settings.symmetric,
     });
-    const float mix = std::fmin(std::fmax(settings.mix * 0.01f, 0.0f), 1.0f);
+    const float mix = std::fmin(std::fmax(units::percent_to_fraction(settings.mix), 0.0f), 1.0f);
 
     std::vector<std::pair<float, float>> out;
     out.reserve(n);

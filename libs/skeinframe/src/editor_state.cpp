@@ -8,6 +8,7 @@
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe_base/fatal.hpp"
 #include "skeinframe_base/number_text.hpp"
+#include "skeinframe_base/units.hpp"
 #include "skeinframe_bridge/engine_event.hpp"
 #include "skeinframe_model/log_event.hpp"
 
@@ -268,7 +269,7 @@ bool EditorState::match_level(std::size_t slot, ParamIndex param, float target_d
     const auto& [first, second] = live_.engine_peaks[slot];
     const float peak = std::isnan(first) ? second : std::fmax(first, second);
     if (std::isnan(peak) || peak <= 0.001f || index_of(param) >= model_.specs().size()) return false;
-    const float gain = std::pow(10.0f, target_db / 20.0f) / peak;
+    const float gain = units::db_to_gain(target_db) / peak;
     if (std::isnan(gain)) return false;  // no target level, or an endless peak against an endless target
     const float value = model_.specs()[index_of(param)].clamp(gain);
     edit([&](Edit& e) {

@@ -19,6 +19,7 @@
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe/live_meter.hpp"
 #include "skeinframe/live_scope.hpp"
+#include "skeinframe_base/units.hpp"
 #include "skeinframe_bridge/engine.hpp"
 #include "skeinframe_bridge/native_bridge.hpp"
 #include "skeinframe_core/unbound_binding.hpp"
@@ -45,7 +46,7 @@ constexpr ControlId OUT{0}, SLOT_METER{1};
 // holds the same picture however the reader's copy and the writer interleave.
 float triangle(std::size_t i, float amp) { return amp * (static_cast<float>(i % 64) - 32.0f) / 32.0f; }
 
-float db(float linear) { return 20.0f * std::log10(linear); }
+using skeinframe::units::gain_to_db;
 
 // An engine that reports meter slot 0 at half and a quarter of its amplitude.
 struct Publishing : EngineBase {
@@ -149,8 +150,10 @@ TEST(LiveFeedThreads, MetersFollowTheEnginesPeaksAndFallSilentTheScopeTriggersAn
     for (int k = 0; k < 40; ++k) {
         ASSERT_TRUE(e.wait_for(e.reader().written(), 3 * BLOCK)) << "frame " << k;
         e.frame();
-        EXPECT_EQ(e.reading(OUT), (MeterReading{2, {db(LOUD), db(LOUD)}, {db(LOUD), db(LOUD)}})) << "frame " << k;
-        EXPECT_EQ(e.reading(SLOT_METER).level, (std::array<float, 2>{db(LOUD / 2), db(LOUD / 4)})) << "frame " << k;
+        EXPECT_EQ(e.reading(OUT),
+                  (MeterReading{2, {gain_to_db(LOUD), gain_to_db(LOUD)}, {gain_to_db(LOUD), gain_to_db(LOUD)}}))
+            << "frame " << k;
+        EXPECT_EQ(e.reading(SLOT_METER).level, (std::array<float, 2>{gain_to_db(LOUD / 2), gain_to_db(LOUD / 4)})) << "frame " << k;
         EXPECT_EQ(*e.out.meter().reading.borrow(), e.reading(OUT)) << "frame " << k;
         EXPECT_EQ(e.state.live().window, triggered) << "frame " << k << ": a window from a rising zero crossing";
         EXPECT_EQ(e.state.live().window_generation, window_generation) << "frame " << k << ": the same samples";

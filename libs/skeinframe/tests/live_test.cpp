@@ -10,6 +10,7 @@
 #include "editor_fixture.hpp"
 #include "skeinframe/live_meter.hpp"
 #include "skeinframe/live_scope.hpp"
+#include "skeinframe_base/units.hpp"
 #include "skeinframe_bridge/telemetry.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr float SILENCE = MeterReading::SILENCE;
 // period is at i % 64 == 32, after a dip to -amp.
 float triangle(std::size_t i, float amp) { return amp * (static_cast<float>(i % 64) - 32.0f) / 32.0f; }
 
-float db(float linear) { return 20.0f * std::log10(linear); }
+using skeinframe::units::gain_to_db;
 
 // The fixture's editor state over a telemetry block of its own.
 struct Feed {
@@ -138,14 +139,14 @@ TEST(LiveMeter, FollowsTheOutputPeaksAndCopiesOnlyNewReadings) {
 
     f.constant(256, 0.5f, -0.25f);
     f.editor.state.read_telemetry(0);
-    const MeterReading loud{2, {db(0.5f), db(0.25f)}, {db(0.5f), db(0.25f)}};
+    const MeterReading loud{2, {gain_to_db(0.5f), gain_to_db(0.25f)}, {gain_to_db(0.5f), gain_to_db(0.25f)}};
     EXPECT_EQ(f.editor.state.meter_reading(METER), loud);
     EXPECT_TRUE(widget.update(f.editor.state));
     EXPECT_EQ(*widget.meter().reading.borrow(), loud);
 
     f.editor.state.read_telemetry(500);  // silence for half a second: 12 dB down, the peaks held
     const MeterReading reading = *f.editor.state.meter_reading(METER);
-    EXPECT_FLOAT_EQ(reading.level[0], db(0.5f) - 12.0f);
+    EXPECT_FLOAT_EQ(reading.level[0], gain_to_db(0.5f) - 12.0f);
     EXPECT_EQ(reading.peak, loud.peak);
     EXPECT_TRUE(widget.update(f.editor.state));
     EXPECT_EQ(f.live().meter(METER)->generation, 2u);
@@ -173,7 +174,7 @@ TEST(LiveMeter, AnEngineSlotFeedsItsMeterAndASlotBeyondThreeFallsSilent) {
     f.editor.state.set_meter_source(METER, MeterSource::engine_slot(2));
     f.ends.tap.merge_meter(2, 0.5f, -0.25f);
     f.editor.state.read_telemetry(32);
-    EXPECT_EQ(f.editor.state.meter_reading(METER)->level, (std::array<float, 2>{db(0.5f), db(0.25f)}));
+    EXPECT_EQ(f.editor.state.meter_reading(METER)->level, (std::array<float, 2>{gain_to_db(0.5f), gain_to_db(0.25f)}));
 }
 
 TEST(Live, WithoutATelemetryReaderNothingIsRead) {

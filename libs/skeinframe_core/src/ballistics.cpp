@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "skeinframe_base/numeric.hpp"
+#include "skeinframe_base/units.hpp"
 
 namespace skeinframe {
 
@@ -28,7 +29,7 @@ bool Ballistics::update(std::uint32_t count, float p0, float p1, const MeterStyl
     const std::array<float, 2> peaks{p0, p1};
     const float floor = style.min_db - 1.0f;
     for (std::uint32_t c = 0; c < channels; ++c) {
-        float x = 20.0f * std::log10(peaks[c]);
+        float x = units::gain_to_db(peaks[c]);
         // An infinite block peak (from non-finite audio) is no reading: it would hold the meter
         // at full scale for good.
         if (x == std::numeric_limits<float>::infinity()) x = std::numeric_limits<float>::quiet_NaN();

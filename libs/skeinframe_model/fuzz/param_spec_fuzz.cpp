@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "skeinframe_base/units.hpp"
 #include "skeinframe_model/param_spec.hpp"
 
 namespace {
@@ -15,9 +16,6 @@ using skeinframe::Display;
 using skeinframe::ParamKind;
 using skeinframe::ParamSpec;
 using skeinframe::Taper;
-
-float exp10_of(float v) { return std::pow(10.0f, v); }
-float log10_floor(float x) { return std::log10(std::fmax(x, 0.000001f)); }
 
 constexpr std::string_view THREE[] = {"Mono", "Separate", "Linked"};
 constexpr std::string_view PAIR[2] = {"Peak", "Range"};
@@ -30,7 +28,7 @@ constexpr ParamSpec make(float min, float max, Taper taper, std::uint8_t decimal
     s.taper = taper;
     s.unit = "u";
     s.decimals = decimals;
-    if (mapped) s.display = Display{&exp10_of, &log10_floor};
+    if (mapped) s.display = Display{&skeinframe::units::power_of_ten, &skeinframe::units::log10_floored};
     return s;
 }
 

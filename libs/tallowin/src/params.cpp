@@ -1,13 +1,11 @@
 #include "tallowin/params.hpp"
 
-#include <cmath>
-
-#include "skeinframe_base/numeric.hpp"
+#include "skeinframe_base/units.hpp"
 
 namespace tallowin {
 
-float gamma_from_knob(float v) { return std::pow(10.0f, v); }
+float gamma_from_knob(float v) { return skeinframe::units::power_of_ten(v); }
 
-float gamma_to_knob(float x) { return std::log10(skeinframe::num::max_nan(x, 0.000001f)); }
+float gamma_to_knob(float x) { return skeinframe::units::log10_floored(x); }
 
 }  // namespace tallowin

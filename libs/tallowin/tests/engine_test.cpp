@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "skeinframe_base/units.hpp"
 #include "tallowin/params.hpp"
 
 using qtz_free_dsp::crush_chain::BLOCK;
@@ -19,6 +20,7 @@ using qtz_free_dsp::crush_chain::StereoMode;
 using skeinframe::ParamIndex;
 using tallowin::TallowinEngine;
 namespace param = tallowin::param;
+namespace units = skeinframe::units;
 
 namespace {
 
@@ -89,13 +91,41 @@ TEST(TallowinEngine, KeepsTheTelemetryDefaultsThatReportNothing) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(TallowinEngine, SeededWithTheDefaultsItIsTheChainAtItsDefaults) {
-    const TallowinEngine e = activated();
-    Chain fresh(RATE);
-    fresh.reset();
-    EXPECT_TRUE(same_state(fresh.state(), e.chain().state()));
-    EXPECT_EQ(e.block_position(), BLOCK);
-    EXPECT_EQ(TallowinEngine(RATE).block_position(), BLOCK);
+TEST(TallowinEngine, StartsSettledAtTheTablesDefaults) {
+    const TallowinEngine fresh(RATE);
+    const ChainState& s = fresh.chain().state();
+    // 0 dB, Gamma 0, 4 bits, Smoothing 0 %, Mix 100 % in the chain's units, nothing left to smooth.
+    struct Row {
+        const char* name;
+        float value;
+        const qtz_free_dsp::crush_chain::Smoothed& v;
+    };
+    const Row rows[] = {{"gain", 1, s.gain}, {"gamma", 0, s.gamma_log}, {"bits", 4, s.bits},
+                        {"smoothing", 0, s.smoothing}, {"mix", 1, s.mix}};
+    for (const Row& r : rows) {
+        EXPECT_TRUE(same(r.value, r.v.current)) << r.name;
+        EXPECT_TRUE(same(r.value, r.v.target)) << r.name;
+    }
+    for (const auto& r : {s.gain_ramp, s.mix_ramp}) {
+        EXPECT_EQ(r.start, 1.0f);
+        EXPECT_EQ(r.step, 0.0f);
+    }
+    // Decay 115 ms, the release made for it; Auto Gain off, Asymmetric, Linked, Range.
+    EXPECT_EQ(s.decay_target, 0.115f);
+    EXPECT_EQ(s.applied_decay, 0.115f);
+    EXPECT_TRUE(same(0.99958295f, s.detectors[0].peak.release));
+    EXPECT_FALSE(s.auto_gain);
+    EXPECT_FALSE(s.symmetric);
+    EXPECT_EQ(s.stereo, StereoMode::Linked);
+    EXPECT_TRUE(s.range_detect);
+    EXPECT_EQ(s.prepared, qtz_free_dsp::crush::Prepared{});  // 4 bits, γ 1, Smoothing 0
+    EXPECT_EQ(fresh.block_position(), BLOCK);
+
+    // Seeding the defaults, as the shell does at activation, changes nothing.
+    TallowinEngine seeded = fresh;
+    for (std::size_t i = 0; i < param::COUNT; ++i) seeded.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
+    EXPECT_TRUE(same_state(s, seeded.chain().state()));
+    EXPECT_EQ(activated().block_position(), BLOCK);
 }
 
 TEST(TallowinEngine, SetParamConvertsEachParameterToTheChainsUnits) {
@@ -229,7 +259,7 @@ TEST(TallowinEngine, OutputIsTheSameWhateverTheHostsBlockSizes) {
 
     // The reference: the chain itself, ticked before every block of 32 and run sample by sample,
     // with the parameter conversions written out.
-    Chain chain(RATE);
+    Chain chain = TallowinEngine(RATE).chain();
     chain.set_stereo(StereoMode::Linked);
     chain.set_range_detect(true);
     chain.reset();
@@ -239,15 +269,15 @@ TEST(TallowinEngine, OutputIsTheSameWhateverTheHostsBlockSizes) {
         while (next < std::size(changes) && changes[next].at == i) {
             const Change& c = changes[next++];
             switch (c.index) {
-                case param::GAIN: chain.set_gain(std::pow(10.0f, c.value / 20.0f)); break;
+                case param::GAIN: chain.set_gain(units::db_to_gain(c.value)); break;
                 case param::AUTO_GAIN: chain.set_auto_gain(c.value >= 0.5f); break;
                 case param::GAMMA: chain.set_gamma_log(c.value); break;
                 case param::BIT_DEPTH: chain.set_bits(c.value); break;
-                case param::SMOOTHING: chain.set_smoothing(c.value * 0.01f); break;
+                case param::SMOOTHING: chain.set_smoothing(units::percent_to_fraction(c.value)); break;
                 case param::CRUSH_MODE: chain.set_symmetric(c.value >= 0.5f); break;
-                case param::MIX: chain.set_mix(c.value * 0.01f); break;
+                case param::MIX: chain.set_mix(units::percent_to_fraction(c.value)); break;
                 case param::STEREO: chain.set_stereo(static_cast<StereoMode>(static_cast<int>(c.value))); break;
-                case param::DECAY: chain.set_decay(c.value * 0.001f); break;
+                case param::DECAY: chain.set_decay(units::ms_to_seconds(c.value)); break;
                 case param::DETECT: chain.set_range_detect(c.value >= 0.5f); break;
             }
         }
@@ -277,7 +307,7 @@ TEST(TallowinEngine, OneChannelRunsAloneAndFurtherChannelsAreLeftAlone) {
         std::vector<float> x = in;
         const std::array<std::span<float>, 1> ch{std::span(x)};
         e.process(ch);
-        Chain chain(RATE);
+        Chain chain = TallowinEngine(RATE).chain();
         chain.set_auto_gain(true);
         chain.reset();
         std::vector<float> ref = in;

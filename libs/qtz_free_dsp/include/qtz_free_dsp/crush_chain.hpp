@@ -22,6 +22,20 @@ inline constexpr std::size_t BLOCK = 32;
 /// How two channels are treated: mixed to one, detected separately, or detected together.
 enum class StereoMode : std::uint8_t { Mono = 0, Separate = 1, Linked = 2 };
 
+/// A full set of the chain's targets and flags, in the chain's own units: what a chain starts from.
+struct Settings {
+    float gain;         ///< linear input gain
+    float gamma_log;    ///< base-10 logarithm of γ
+    float bits;         ///< bit depth
+    float smoothing;    ///< 0..1
+    float mix;          ///< wet share 0..1
+    float decay;        ///< detector release time in seconds
+    StereoMode stereo;
+    bool auto_gain;
+    bool symmetric;
+    bool range_detect;  ///< Range detector (true) or Peak (false)
+};
+
 /// A parameter smoothed at control rate: each tick moves `current` a step towards `target`.
 struct Smoothed {
     float current;
@@ -69,17 +83,19 @@ struct ChainState {
     float decay_target;      ///< detector release time in seconds, as last set
     float applied_decay;     ///< the release time the coefficients were made for (NaN: remake them)
     crush::Prepared prepared;  ///< the quantiser, rewritten by every tick
-    StereoMode stereo = StereoMode::Linked;
-    bool auto_gain = false;
-    bool symmetric = false;
-    bool range_detect = true;  ///< Range detector (true) or Peak (false)
+    StereoMode stereo;
+    bool auto_gain;
+    bool symmetric;
+    bool range_detect;  ///< Range detector (true) or Peak (false)
 };
 
 /// The crusher chain over one or two channels.
 class Chain {
 public:
-    /// A chain at the product's default settings for a sample rate in Hz.
-    explicit Chain(float sample_rate) noexcept;
+    /// A chain for a sample rate in Hz, settled at `start`: every smoothed value at its target,
+    /// the ramps flat at the gain and the mix, the quantiser and the release made for those
+    /// values, the detectors empty.
+    Chain(float sample_rate, const Settings& start) noexcept;
 
     /// Starts a control block: smooths the parameters, prepares the quantiser, sets the ramps.
     void tick() noexcept;
@@ -118,6 +134,7 @@ public:
     const ChainState& state() const noexcept { return s_; }
 
 private:
+    void prepare() noexcept;
     void run_mono(float* x, std::size_t n, std::size_t offset) noexcept;
     void run_pair(float* left, float* right, std::size_t n, std::size_t offset) noexcept;
 
