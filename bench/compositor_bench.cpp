@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-#include "panel_compositor.hpp"
+#include "tallowin_testing/panel_compositor.hpp"
 
 namespace {
 

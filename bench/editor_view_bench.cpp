@@ -18,10 +18,10 @@
 #include <memory>
 #include <utility>
 
-#include "panel_compositor.hpp"
 #include "skeinframe/editor_view.hpp"
 #include "skeinframe_bridge/host_events.hpp"
 #include "skeinframe_bridge/link.hpp"
+#include "tallowin_testing/panel_compositor.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "crush_run.hpp"
 #include "power.hpp"
-#include "power_reference.hpp"
+#include "qtz_free_dsp_testing/power_reference.hpp"
 
 namespace {
 

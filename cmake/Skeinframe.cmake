@@ -99,6 +99,7 @@ endfunction()
 #   tests/*_test.cpp       unit tests, one executable <name>_tests
 #   tests/*_san_test.cpp   tests that also run under the sanitizers (only they are built there)
 #   fuzz/*_fuzz.cpp        libFuzzer targets, each smoke-run in the fuzz variant
+#   testing/               the test kit <name>_testing, for the tests of other folders too (sf_testing)
 # DEPS are our libraries below this one, exactly those that include/ and src/ include
 # (scripts/check-includes.py checks both ways): each must already be a target (the top-level list
 # adds the folders in dependency order), so a missing or misordered one stops the configure. A
@@ -139,6 +140,42 @@ function(sf_lib name)
     get_filename_component(stem ${f} NAME_WE)
     sf_fuzzer(${stem} SOURCES ${f} LIBS ${name} ${A_TEST_LIBS})
   endforeach()
+endfunction()
+
+# sf_testing(<lib>_testing [DEPS ...] [EXTERNAL ...] [GTEST]): the test kit of a library folder,
+# called after its sf_lib: helpers and stand-ins for the tests and benchmarks of the library and of
+# its users (who link it, never reach into tests/); nothing shipped links it.
+#   testing/include/<lib>_testing/*.hpp   its headers
+#   testing/src/*.cpp                     its sources (none: a header-only kit)
+# It links its library; DEPS are the other test kits (or our libraries beyond its library's) that
+# it includes, each already a target; EXTERNAL are other link items. GTEST: its helpers check as
+# they go with GoogleTest, linked wherever the tests are built; elsewhere the benchmarks still use
+# those of its headers that need no GoogleTest.
+function(sf_testing name)
+  cmake_parse_arguments(A "GTEST" "" "DEPS;EXTERNAL" ${ARGN})
+  string(REGEX REPLACE "_testing$" "" lib ${name})
+  if(lib STREQUAL name OR NOT TARGET ${lib})
+    message(FATAL_ERROR "${name}: a test kit is named after its folder's library, <library>_testing, "
+                        "and comes after that library's sf_lib")
+  endif()
+  foreach(d IN LISTS A_DEPS)
+    if(NOT TARGET ${d})
+      message(FATAL_ERROR "${name}: dependency ${d} is not a target yet (see sf_lib)")
+    endif()
+  endforeach()
+  set(deps ${lib} ${A_DEPS} ${A_EXTERNAL})
+  if(A_GTEST AND TARGET GTest::gtest)
+    list(APPEND deps GTest::gtest)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/src/*.cpp)
+  if(srcs)
+    sf_library(${name} SOURCES ${srcs} PUBLIC ${deps})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing/include)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/testing/include)
+    target_link_libraries(${name} INTERFACE ${deps})
+  endif()
 endfunction()
 
 # Called once at the end of the top-level list: aggregate targets for the variants.

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that every library includes only what it declares.
+"""Checks that every library and test kit includes only what it declares.
 
-Each library folder under libs/ declares the libraries it uses in sf_lib(name DEPS ...)
+Each library folder under libs/ declares the libraries it uses in sf_lib(name DEPS ...) and, when
+it has one, what its test kit uses beyond them in sf_testing(name DEPS ...)
 (cmake/Skeinframe.cmake). The sources of a library (include/ and src/) may include its own
-headers and those of its DEPS; every declared dependency must be included somewhere, or it is
-not one.
+headers and those of its DEPS; those of a test kit (testing/) also the headers of its library, of
+its library's DEPS and of its own DEPS. No library links a test kit. Every declared dependency
+must be included somewhere, or it is not one.
 
 A header belongs to the include folder that holds it; a header that is generated at build time
 (none of the folders holds it) to the library whose include folder has its first path part.
@@ -22,17 +24,19 @@ LIBS = ROOT / "libs"
 SOURCE_SUFFIXES = {".hpp", ".cpp", ".h", ".c", ".inc"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.MULTILINE)
 KEYWORDS = ("DEPS", "EXTERNAL", "TEST_LIBS")
+OPTIONS = ("GTEST",)
 
 
 class Unit:
-    """A library: its name, its folder, the folders of its sources and headers."""
+    """A library or a test kit: its name, its folder, the folders of its sources and headers."""
 
-    def __init__(self, name, folder, deps, sources, include_dir):
+    def __init__(self, name, folder, deps, sources, include_dir, library=None):
         self.name = name
         self.folder = folder
         self.deps = deps
         self.sources = sources  # folders whose files are checked
         self.include_dir = include_dir
+        self.library = library  # a kit's library; None for a library
 
 
 def calls(text, function):
@@ -47,11 +51,11 @@ def calls(text, function):
 
 
 def parse(words):
-    """The name and keyword lists of an sf_lib call."""
+    """The name and keyword lists of an sf_lib or sf_testing call."""
     lists, key = {k: [] for k in KEYWORDS}, None
     for w in words[1:]:
-        if w in KEYWORDS:
-            key = w
+        if w in KEYWORDS or w in OPTIONS:
+            key = w if w in KEYWORDS else None
         elif key:
             lists[key].append(w)
     return words[0], lists
@@ -61,9 +65,18 @@ def units():
     found = {}
     for cmake in sorted(LIBS.rglob("CMakeLists.txt")):
         folder = cmake.parent
-        for words in calls(cmake.read_text(), "sf_lib"):
+        text = cmake.read_text()
+        library = None
+        for words in calls(text, "sf_lib"):
             name, lists = parse(words)
-            found[name] = Unit(name, folder, lists["DEPS"], [folder / "include", folder / "src"], folder / "include")
+            library = found[name] = Unit(name, folder, lists["DEPS"], [folder / "include", folder / "src"],
+                                         folder / "include")
+        for words in calls(text, "sf_testing"):
+            name, lists = parse(words)
+            if library is None:
+                sys.exit(f"{cmake.relative_to(ROOT)}: sf_testing({name}) without the folder's sf_lib")
+            found[name] = Unit(name, folder, lists["DEPS"], [folder / "testing"], folder / "testing" / "include",
+                               library=library.name)
     return found
 
 
@@ -81,7 +94,7 @@ def owner_of(path, quoted, including_file, all_units):
             return u
     first = path.split("/")[0]
     for u in all_units.values():
-        if (u.include_dir / first).is_dir():
+        if u.library is None and (u.include_dir / first).is_dir():
             return u
     return None
 
@@ -91,6 +104,8 @@ def main():
     faults = []
     for u in all_units.values():
         allowed = {u.name, *u.deps}
+        if u.library:
+            allowed |= {u.library, *all_units[u.library].deps}
         used = set()
         for folder in u.sources:
             for f in sorted(p for p in folder.rglob("*") if p.suffix in SOURCE_SUFFIXES):
@@ -103,7 +118,7 @@ def main():
                     used.add(other.name)
                     line = text.count("\n", 0, m.start()) + 1
                     where = f"{f.relative_to(ROOT)}:{line}: {m.group(0).strip()}"
-                    if path.startswith(".") and other is not u:
+                    if path.startswith(".") and other.name not in (u.name, u.library):
                         faults.append(f"{where}: reaches into the folder of {other.name}; include its header by name")
                     elif other.name not in allowed:
                         faults.append(f"{where}: {other.name} is not among the DEPS of {u.name}")
@@ -111,9 +126,12 @@ def main():
             if d in all_units and d not in used:
                 faults.append(f"{u.folder.relative_to(ROOT)}/CMakeLists.txt: {u.name} declares {d} in DEPS "
                               "but includes none of its headers")
-            elif d not in all_units:
+            if d not in all_units:
                 faults.append(f"{u.folder.relative_to(ROOT)}/CMakeLists.txt: {u.name} declares {d} in DEPS, "
-                              "which is none of our libraries (EXTERNAL is for other link items)")
+                              "which is none of our libraries or test kits (EXTERNAL is for other link items)")
+            elif u.library is None and all_units[d].library:
+                faults.append(f"{u.folder.relative_to(ROOT)}/CMakeLists.txt: {u.name} declares the test kit {d} "
+                              "in DEPS; only tests link test kits (TEST_LIBS)")
     for fault in faults:
         print(fault)
     if faults:

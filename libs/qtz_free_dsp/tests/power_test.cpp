@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../src/crush_run.hpp"
-#include "power_reference.hpp"
+#include "qtz_free_dsp_testing/power_reference.hpp"
 #include "skeinframe_base/units.hpp"
 
 using qtz_free_dsp::detail::power;

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <limits>
 
-#include "browser_support.hpp"
 #include "skeinframe/browser_dialogs.hpp"
 #include "skeinframe/memory_store.hpp"
+#include "skeinframe_testing/browser_support.hpp"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "editor_fixture.hpp"
-#include "panel_events.hpp"
 #include "skeinframe/confirm.hpp"
 #include "skeinframe/dialog.hpp"
 #include "skeinframe/list.hpp"
 #include "skeinframe/save_as.hpp"
 #include "skeinframe/scripted_prompt.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
+#include "skeinframe_testing/panel_events.hpp"
 
 namespace {
 

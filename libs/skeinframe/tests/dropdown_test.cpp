@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "../../skeinframe_core/tests/widget_test_support.hpp"
-#include "dropdown_fixture.hpp"
-#include "editor_fixture.hpp"
-#include "panel_events.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe_core/gesture_recognizer.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
+#include "skeinframe_testing/dropdown_fixture.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
+#include "skeinframe_testing/panel_events.hpp"
 
 namespace {
 

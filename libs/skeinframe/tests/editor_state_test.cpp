@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor_fixture.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

@@ -15,16 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "editor_fixture.hpp"
+#include "skeinframe/dialog.hpp"
+#include "skeinframe/dropdown.hpp"
 #include "skeinframe/editor.hpp"
+#include "skeinframe/list.hpp"
 #include "skeinframe/live_meter.hpp"
 #include "skeinframe/live_scope.hpp"
 #include "skeinframe/memory_store.hpp"
-#include "skeinframe/preset_io.hpp"
-#include "skeinframe/dialog.hpp"
-#include "skeinframe/dropdown.hpp"
-#include "skeinframe/list.hpp"
 #include "skeinframe/preset_field.hpp"
+#include "skeinframe/preset_io.hpp"
 #include "skeinframe/table.hpp"
 #include "skeinframe_core/dropdown_binding.hpp"
 #include "skeinframe_core/knob_binding.hpp"
@@ -32,6 +31,7 @@
 #include "skeinframe_core/tab_binding.hpp"
 #include "skeinframe_core/toggle_binding.hpp"
 #include "skeinframe_core/unbound_binding.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

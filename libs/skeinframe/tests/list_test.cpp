@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "editor_fixture.hpp"
-#include "panel_events.hpp"
 #include "skeinframe/theme.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
+#include "skeinframe_testing/panel_events.hpp"
 
 namespace {
 

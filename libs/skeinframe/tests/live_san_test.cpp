@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "editor_fixture.hpp"
 #include "skeinframe/editor_state.hpp"
 #include "skeinframe/live_meter.hpp"
 #include "skeinframe/live_scope.hpp"
@@ -23,6 +22,7 @@
 #include "skeinframe_bridge/engine.hpp"
 #include "skeinframe_bridge/native_bridge.hpp"
 #include "skeinframe_core/unbound_binding.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

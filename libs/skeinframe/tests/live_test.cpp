@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "editor_fixture.hpp"
 #include "skeinframe/live_meter.hpp"
 #include "skeinframe/live_scope.hpp"
 #include "skeinframe_base/units.hpp"
 #include "skeinframe_bridge/telemetry.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

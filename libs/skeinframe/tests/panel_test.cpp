@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editor_fixture.hpp"
 #include "skeinframe/editor_widget.hpp"
 #include "skeinframe/reply.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "../../skeinframe_core/tests/widget_test_support.hpp"
-#include "editor_fixture.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe_core/gesture_recognizer.hpp"
 #include "skeinframe_core/preset_button.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

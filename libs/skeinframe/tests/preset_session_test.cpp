@@ -8,9 +8,9 @@
 #include <fstream>
 #include <limits>
 
-#include "editor_fixture.hpp"
 #include "skeinframe/memory_store.hpp"
 #include "skeinframe/preset_io.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "../../skeinframe_core/tests/compositor_test_panel.hpp"
-#include "editor_fixture.hpp"
-#include "panel_events.hpp"
 #include "skeinframe/theme.hpp"
+#include "skeinframe_core_testing/compositor_test_panel.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
+#include "skeinframe_testing/panel_events.hpp"
 
 namespace {
 

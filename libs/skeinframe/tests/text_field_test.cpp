@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "editor_fixture.hpp"
-#include "panel_events.hpp"
 #include "skeinframe/clipboard.hpp"
 #include "skeinframe/scripted_prompt.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe_base/utf8.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
+#include "skeinframe_testing/panel_events.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "../../skeinframe_core/tests/widget_test_support.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace {
 

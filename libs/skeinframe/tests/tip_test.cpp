@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../../skeinframe_core/tests/widget_test_support.hpp"
 #include "skeinframe/theme.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace {
 

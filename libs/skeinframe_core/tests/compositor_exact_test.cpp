@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "compositor_test_panel.hpp"
+#include "skeinframe_core_testing/compositor_test_panel.hpp"
 
 namespace skeinframe {
 namespace {

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <vector>
 
-#include "compositor_test_panel.hpp"
 #include "skeinframe_core/assets.hpp"
 #include "skeinframe_core/compositor.hpp"
 #include "skeinframe_core/pixel_font.hpp"
+#include "skeinframe_core_testing/compositor_test_panel.hpp"
 #include "stand_in_png.hpp"
 
 namespace skeinframe {

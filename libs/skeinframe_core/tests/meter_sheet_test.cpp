@@ -10,7 +10,7 @@
 #include "skeinframe_core/meter.hpp"
 #include "skeinframe_core/pixel_font.hpp"
 #include "skeinframe_core/scope.hpp"
-#include "widget_test_support.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace skeinframe {
 namespace {

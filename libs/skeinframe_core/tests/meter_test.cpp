@@ -9,7 +9,7 @@
 #include "skeinframe_core/ballistics.hpp"
 #include "skeinframe_core/meter.hpp"
 #include "skeinframe_core/meter_style.hpp"
-#include "widget_test_support.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace skeinframe {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "widget_test_support.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace skeinframe {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "skeinframe_core/scope.hpp"
 #include "skeinframe_core/scope_trigger.hpp"
-#include "widget_test_support.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace skeinframe {
 namespace {

@@ -8,9 +8,9 @@
 #include "skeinframe_core/assets.hpp"
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/sprite_knob.hpp"
+#include "skeinframe_core_testing/test_skin.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 #include "stand_in_png.hpp"
-#include "test_skin.hpp"
-#include "widget_test_support.hpp"
 
 namespace skeinframe {
 namespace {

@@ -10,8 +10,8 @@
 #include "skeinframe_core/sprite_knob.hpp"
 #include "skeinframe_core/sprite_switch.hpp"
 #include "skeinframe_core/sprite_tab.hpp"
-#include "test_skin.hpp"
-#include "widget_test_support.hpp"
+#include "skeinframe_core_testing/test_skin.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace skeinframe {
 namespace {

@@ -19,7 +19,7 @@
 #include "skeinframe_core/sprite_switch.hpp"
 #include "skeinframe_core/sprite_tab.hpp"
 #include "skeinframe_core/tab.hpp"
-#include "test_skin.hpp"
+#include "skeinframe_core_testing/test_skin.hpp"
 
 namespace skeinframe {
 namespace {

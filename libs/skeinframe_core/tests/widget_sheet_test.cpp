@@ -16,7 +16,7 @@
 #include "skeinframe_core/push.hpp"
 #include "skeinframe_core/selector.hpp"
 #include "skeinframe_core/tab.hpp"
-#include "widget_test_support.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace skeinframe {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "../../skeinframe/tests/browser_support.hpp"
-#include "data_home.hpp"
 #include "skeinframe/confirm.hpp"
 #include "skeinframe/save_as.hpp"
+#include "skeinframe_host_native_testing/data_home.hpp"
+#include "skeinframe_testing/browser_support.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "data_home.hpp"
+#include "skeinframe_host_native_testing/data_home.hpp"
 
 namespace {
 

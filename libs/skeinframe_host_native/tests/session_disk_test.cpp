@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../../skeinframe/tests/editor_fixture.hpp"
-#include "data_home.hpp"
+#include "skeinframe_host_native_testing/data_home.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace {
 

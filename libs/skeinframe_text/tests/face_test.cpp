@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/font/tests/sfnt_edit.hpp"
+#include "platform_font_testing/sfnt_edit.hpp"
 #include "skeinframe_text/jost.hpp"
 #include "text_test_support.hpp"
 

@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-// Tests run in the library's source folder.
+#include "platform_font_testing/sfnt_edit.hpp"
+
 TEST(Jost, TheBuiltInTypefaceIsTheCommittedFontFile) {
-    std::ifstream in("../../assets/fonts/Jost_500Medium.ttf", std::ios::binary);
-    ASSERT_TRUE(in) << "the committed font file";
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<std::uint8_t> file = skeinframe::sfnt_edit::committed_jost();
+    ASSERT_FALSE(file.empty()) << "the committed font file";
     ASSERT_EQ(skeinframe::JOST_MEDIUM.size(), file.size());
     EXPECT_TRUE(std::equal(file.begin(), file.end(), skeinframe::JOST_MEDIUM.begin()));
     // A TrueType outline font begins with the version 1.0 tag.

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "../../platform/font/tests/sfnt_edit.hpp"
 #include "../src/blend.hpp"
+#include "platform_font_testing/sfnt_edit.hpp"
 #include "text_test_support.hpp"
 
 namespace skeinframe {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "../../skeinframe_core/tests/widget_test_support.hpp"
 #include "platform_raster/pixmap.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 #include "skeinframe_text/face.hpp"
 #include "skeinframe_text/jost.hpp"
 #include "skeinframe_text/text.hpp"

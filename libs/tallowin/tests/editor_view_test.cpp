@@ -19,20 +19,20 @@
 #include <tuple>
 #include <vector>
 
-#include "data_home.hpp"
 #include "host_heard.hpp"
-#include "panel_compositor.hpp"
-#include "panel_pictures.hpp"
 #include "skeinframe/dialog.hpp"
 #include "skeinframe/memory_store.hpp"
 #include "skeinframe_bridge/link.hpp"
 #include "skeinframe_bridge/native_bridge.hpp"
 #include "skeinframe_bridge/recording_link.hpp"
 #include "skeinframe_host_native/dir_store.hpp"
+#include "skeinframe_host_native_testing/data_home.hpp"
 #include "tallowin/faceplate.hpp"
 #include "tallowin/params.hpp"
 #include "tallowin/plugin_ui.hpp"
 #include "tallowin/state.hpp"
+#include "tallowin_testing/panel_compositor.hpp"
+#include "tallowin_testing/panel_pictures.hpp"
 
 namespace {
 

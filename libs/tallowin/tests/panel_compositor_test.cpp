@@ -9,8 +9,8 @@
 #include <string>
 
 #include "skeinframe_base/testing/allocations.hpp"
-#include "panel_compositor.hpp"
-#include "panel_pictures.hpp"
+#include "tallowin_testing/panel_compositor.hpp"
+#include "tallowin_testing/panel_pictures.hpp"
 
 namespace {
 

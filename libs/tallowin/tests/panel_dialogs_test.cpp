@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "panel_compositor.hpp"
-#include "panel_pictures.hpp"
 #include "skeinframe/confirm.hpp"
 #include "skeinframe/dialog.hpp"
 #include "skeinframe/list.hpp"
@@ -23,6 +21,8 @@
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/save_as.hpp"
 #include "skeinframe/theme.hpp"
+#include "tallowin_testing/panel_compositor.hpp"
+#include "tallowin_testing/panel_pictures.hpp"
 
 namespace {
 

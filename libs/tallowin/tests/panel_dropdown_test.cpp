@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "../../skeinframe/tests/dropdown_fixture.hpp"
-#include "panel_compositor.hpp"
-#include "panel_pictures.hpp"
 #include "skeinframe/dropdown.hpp"
 #include "skeinframe/panel.hpp"
 #include "skeinframe/theme.hpp"
+#include "skeinframe_testing/dropdown_fixture.hpp"
+#include "tallowin_testing/panel_compositor.hpp"
+#include "tallowin_testing/panel_pictures.hpp"
 
 namespace {
 

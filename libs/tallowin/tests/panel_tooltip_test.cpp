@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "panel_compositor.hpp"
-#include "panel_pictures.hpp"
 #include "skeinframe/lettering.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe/tip.hpp"
+#include "tallowin_testing/panel_compositor.hpp"
+#include "tallowin_testing/panel_pictures.hpp"
 
 namespace {
 

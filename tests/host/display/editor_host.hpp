@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "panel_pictures.hpp"
 #include "platform_raster/pixmap.hpp"
 #include "platform_window_testing/test_display.hpp"
 #include "skeinframe/editor_state.hpp"
@@ -25,6 +24,7 @@
 #include "skeinframe_clap/gui.hpp"
 #include "tallowin/plugin_ui.hpp"
 #include "tallowin/state.hpp"
+#include "tallowin_testing/panel_pictures.hpp"
 #include "test_host.hpp"
 
 namespace host {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 
-#include "sfnt_edit.hpp"
+#include "platform_font_testing/sfnt_edit.hpp"
 
 namespace skeinframe::font {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using sfnt_edit::Bytes;
 
 const Bytes& jost() {
-    static const Bytes bytes = sfnt_edit::committed_jost("../../../");
+    static const Bytes bytes = sfnt_edit::committed_jost();
     return bytes;
 }
 

@@ -11,7 +11,7 @@
 #include <xcb/res.h>
 #include <xcb/xtest.h>
 
-#include "../../src/x_reply.hpp"
+#include "x_reply.hpp"
 
 namespace skeinframe::window::testkit {
 

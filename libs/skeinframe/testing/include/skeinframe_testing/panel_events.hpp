@@ -9,10 +9,10 @@
 #include <string>
 #include <variant>
 
-#include "../../skeinframe_core/tests/widget_test_support.hpp"
 #include "platform_raster/pixmap.hpp"
 #include "skeinframe/reply.hpp"
 #include "skeinframe_core/raw_event.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace panel_events {
 

@@ -17,8 +17,8 @@
 #include "skeinframe_core/scope.hpp"
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/widget_choice.hpp"
-#include "test_skin.hpp"
-#include "widget_test_support.hpp"
+#include "skeinframe_core_testing/test_skin.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace skeinframe::compositor_test {
 

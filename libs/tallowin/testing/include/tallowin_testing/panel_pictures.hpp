@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "../../skeinframe_core/tests/widget_test_support.hpp"
 #include "platform_raster/pixmap.hpp"
+#include "skeinframe_core_testing/widget_test_support.hpp"
 
 namespace tallowin::panel_test {
 

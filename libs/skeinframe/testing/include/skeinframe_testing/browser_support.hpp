@@ -12,13 +12,13 @@
 #include <variant>
 #include <vector>
 
-#include "editor_fixture.hpp"
-#include "panel_events.hpp"
 #include "platform_raster/pixmap.hpp"
 #include "skeinframe/browser.hpp"
 #include "skeinframe/preset_io.hpp"
 #include "skeinframe/theme.hpp"
 #include "skeinframe_base/utf8.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
+#include "skeinframe_testing/panel_events.hpp"
 
 namespace browser_support {
 

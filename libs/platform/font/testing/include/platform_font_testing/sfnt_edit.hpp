@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <span>
 #include <string>
@@ -125,11 +123,8 @@ inline Bytes without_line_metrics(std::span<const std::uint8_t> font) {
     return assemble(t);
 }
 
-/// The committed Jost Medium file; tests run in their library's source folder, and `up_to_top`
-/// leads from there to the repository's top ("../../../").
-inline Bytes committed_jost(const std::string& up_to_top) {
-    std::ifstream in(up_to_top + "assets/fonts/Jost_500Medium.ttf", std::ios::binary);
-    return Bytes{std::istreambuf_iterator<char>(in), {}};
-}
+/// The committed Jost Medium file (assets/fonts), read from the source tree; empty when it cannot
+/// be read.
+Bytes committed_jost();
 
 }  // namespace skeinframe::sfnt_edit

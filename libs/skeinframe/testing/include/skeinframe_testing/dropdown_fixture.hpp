@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor_fixture.hpp"
 #include "skeinframe_core/dropdown_binding.hpp"
+#include "skeinframe_testing/editor_fixture.hpp"
 
 namespace dropdown_fixture {
 
