@@ -71,7 +71,7 @@ int main() {
         out += std::string(comma) + "\n    {\"key\": " + json_string(c.key) +
                ", \"rect\": " + numbers({c.rect.x, c.rect.y, c.rect.w, c.rect.h}) +
                ", \"skin\": " + (c.skin ? json_string(c.skin->name) : "null");
-        const auto params = bindings[c.id]->params();
+        const auto params = bindings[skeinframe::control_number(c.id)]->params();
         if (!params.empty()) {
             const skeinframe::ParamSpec& spec = tallowin::PARAMS[skeinframe::index_of(params[0])];
             out += ", \"name\": " + json_string(spec.name);
