@@ -153,6 +153,7 @@ TEST(SaveAs, KeyAndPointerSequencesReachEachOutcome) {
         std::string text;
         std::optional<std::string> error;
     };
+    // clang-format off
     const Case cases[] = {
         {"typing a name and enter saves it", {}, {typed(U'L'), typed(U'e'), typed(U'a'), typed(U'd'), key(Key::Enter)},
          {"Handled", "Handled", "Handled", "Handled", "Close"}, {{"Lead", std::nullopt}}, "Lead", {}},
@@ -176,6 +177,7 @@ TEST(SaveAs, KeyAndPointerSequencesReachEachOutcome) {
         {"wheel, leave and cancel", {}, {wheel(1, 600, 30), RawEvent{raw::Leave{}}, RawEvent{raw::Cancel{}}},
          {"Ignored", "Ignored", "Ignored"}, {}, "New Preset", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fixture::Editor editor;
         Saves saves;

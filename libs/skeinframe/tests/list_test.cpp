@@ -87,6 +87,7 @@ TEST(List, KeyAndPointerSequencesSelectScrollAndActivate) {
         others.push_back(key(k));
         ignored.emplace_back("Ignored");
     }
+    // clang-format off
     const Sequence cases[] = {
         {"wheel down three lines", 100, {}, 0, {wheel(-3)}, {"Handled"}, {}, 54, {}},
         {"wheel up at the top", 100, {}, 0, {wheel(1)}, {"Ignored"}, {}, 0, {}},
@@ -132,6 +133,7 @@ TEST(List, KeyAndPointerSequencesSelectScrollAndActivate) {
         {"leave and cancel keep everything", 100, 3, 0, {move(50, row_y(3)), RawEvent{raw::Leave{}}, RawEvent{raw::Cancel{}}},
          {"Repaint(..) 11,77,118,18", "Ignored", "Ignored"}, 3, 0, {}},
     };
+    // clang-format on
     for (const Sequence& c : cases) {
         fixture::Editor editor;
         Recorded r;

@@ -60,11 +60,13 @@ TEST(Seed, TextIsFiveCrockfordCharacters) {
 
 TEST(Seed, ParseReadsEitherCaseAndTheLookAlikes) {
     struct Case { std::string_view text; std::optional<std::string_view> want; };
+    // clang-format off
     const Case cases[] = {
         {"zzzzz", "ZZZZZ"}, {"O0IL1", "00111"}, {" 3AB7Q ", "3AB7Q"}, {"oooOo", "00000"},
         {"U0000", std::nullopt}, {"0000", std::nullopt}, {"000000", std::nullopt}, {"", std::nullopt},
         {"0000-", std::nullopt}, {"0 000", std::nullopt}, {"\xc3\x89""000", std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto got = Seed::parse(c.text);
         EXPECT_EQ(got ? std::optional<std::string>(got->text()) : std::nullopt,

@@ -91,6 +91,7 @@ TEST(Table, KeyPointerAndWheelSequencesLeaveTheseValues) {
     };
     const Modifiers shift{.shift = true}, shortcut{.ctrl = true, .shortcut = true};
     const RawEvent sideways{raw::Wheel{{}, {COL_VALUE, row_y(0)}, {3, 0}}};
+    // clang-format off
     const Case cases[] = {
         {"a bar dragged 300 right goes from 0.2 to 1, clamped", 0.2f,
          {{down(COL_VALUE, row_y(0)), "Handled"}, {move(COL_VALUE + 150, row_y(0)), "Ignored"},
@@ -125,6 +126,7 @@ TEST(Table, KeyPointerAndWheelSequencesLeaveTheseValues) {
           {up(COL_VALUE + 75, row_y(1)), "Handled"}},
          PAN, 0.5f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Product p;
         p.state.edit([&](Edit& e) { e.set(MIX, c.mix); });

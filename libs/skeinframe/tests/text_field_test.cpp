@@ -97,6 +97,7 @@ TEST(TextField, KeySequencesLeaveTheirTextCaretAndSelection) {
     const RawEvent backspace = key(Key::Backspace), del = key(Key::Delete), paste = ctrl(U'v');
     const std::string full = repeat("x", 64);
     const std::string hundred = repeat("0123456789", 10);
+    // clang-format off
     const Case cases[] = {
         // Typing and moving.
         {"typing replaces the whole initial text", "abcd", {}, type("x"), "x", 1, 1},
@@ -173,6 +174,7 @@ TEST(TextField, KeySequencesLeaveTheirTextCaretAndSelection) {
         {"typing after focus loss", "abcd", {}, seq(end, shift_left, shift_left, RawEvent{raw::Cancel{}}, type("x")), "abx", 3, 3},
         {"wheel and drop", "ab", {}, {wheel(1), RawEvent{raw::Drop{}}}, "ab", 2, 0, "Ignored"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fixture::Editor editor;
         if (c.clipboard) editor.state.set_clipboard(Shared<Clipboard>::adopt(std::make_unique<FixedClipboard>(*c.clipboard)));

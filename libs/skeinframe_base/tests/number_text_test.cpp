@@ -25,6 +25,7 @@ TEST(NumberText, FixedRoundsTiesToEvenOnTheExactValue) {
 
 TEST(NumberText, ShortestNeverUsesAnExponent) {
     struct Case { float v; const char* want; };
+    // clang-format off
     const Case cases[] = {
         {100, "100"}, {0.5f, "0.5"}, {-1, "-1"}, {0.0001f, "0.0001"}, {-0.0f, "-0"}, {0.1f, "0.1"},
         {1e10f, "10000000000"}, {123456.79f, "123456.79"}, {16777216.0f, "16777216"}, {-1.25e-5f, "-0.0000125"},
@@ -35,6 +36,7 @@ TEST(NumberText, ShortestNeverUsesAnExponent) {
         {std::numeric_limits<float>::infinity(), "inf"},
         {-std::numeric_limits<float>::infinity(), "-inf"}, {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(text::shortest(c.v), c.want);
     for (float v : {0.3f, 1.0f / 3.0f, 123456.789f, 1e-7f, 3.4e38f, 3e38f, 1.5e20f, 1e-45f}) {
         EXPECT_EQ(text::parse_f32(text::shortest(v)), v) << "round trip of " << v;
@@ -43,6 +45,7 @@ TEST(NumberText, ShortestNeverUsesAnExponent) {
 
 TEST(NumberText, ParseGrammar) {
     struct Case { const char* in; std::optional<float> want; };
+    // clang-format off
     const Case cases[] = {
         {"0.5", 0.5f}, {"-3", -3.0f}, {"+2", 2.0f}, {".5", 0.5f}, {"5.", 5.0f}, {"1e-3", 1e-3f},
         {"2E+4", 2e4f}, {"1e50", std::numeric_limits<float>::infinity()}, {"-1e400", -std::numeric_limits<float>::infinity()},
@@ -52,6 +55,7 @@ TEST(NumberText, ParseGrammar) {
         {"0x10", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"nan(1)", std::nullopt},
         {"infin", std::nullopt}, {"+-1", std::nullopt}, {"e5", std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(text::parse_f32(c.in), c.want) << '"' << c.in << '"';
     // Beyond the double range the magnitude decides, not the exponent's sign alone.
     const std::string tiny = "0." + std::string(400, '0') + "1";

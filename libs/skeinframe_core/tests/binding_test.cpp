@@ -68,6 +68,7 @@ TEST(Bindings, GesturesBecomeUiEditsAndUndoSteps) {
                                     control::Key{Key::ArrowUp, {}, true}, control::Drop{},
                                     drag_move(-50), drag_end(), scroll(0)};
     const std::vector<ControlEvent> nothing_listed(std::begin(ignored), std::end(ignored));
+    // clang-format off
     const GestureCase cases[] = {
         // ---- knob ----
         {"knob at its minimum dragged up 100 ends halfway", LevelKnob, LEVEL, 0,
@@ -157,6 +158,7 @@ TEST(Bindings, GesturesBecomeUiEditsAndUndoSteps) {
         {"selector ignores keys, hover and moves outside a drag", Lever, MODE, 1,
          {control::Key{Key::ArrowUp, {}, true}, control::HoverEnter{}, drag_move(-30), drag_end()}, 1, {}, 0},
     };
+    // clang-format on
     for (const GestureCase& c : cases) {
         Model model(SPECS);
         Edit(model, Origin::Host).set(c.param, c.start);

@@ -194,6 +194,7 @@ TEST(CompositorOverlays, ChangesDamageTheOldAndNewAreas) {
         std::vector<IRect> pending;
         std::size_t overlays;
     };
+    // clang-format off
     const Case cases[] = {
         {"push", [](Compositor& c, auto& b) { c.push_overlay(b(30)); }, {{30, 0, 5, 5}}, 3},
         {"pop", [](Compositor& c, auto&) { c.pop_overlay(); }, {{10, 0, 5, 5}}, 1},
@@ -212,6 +213,7 @@ TEST(CompositorOverlays, ChangesDamageTheOldAndNewAreas) {
          {{50, 0, 5, 5}, {60, 0, 5, 5}}, 2},
         {"clear the top one", [](Compositor& c, auto& b) { c.set_top(b(50)); c.set_top(nullptr); }, {{50, 0, 5, 5}}, 2},
     };
+    // clang-format on
     for (const Case& k : cases) {
         Compositor c = settled(bare.layout, face);
         c.push_overlay(box(0));

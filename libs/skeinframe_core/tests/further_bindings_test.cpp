@@ -113,6 +113,7 @@ TEST(FurtherBindings, GesturesBecomeUiEditsStepsAndRequests) {
                                             control::HoverLeave{}};
     const std::vector<ControlEvent> pointer = {press(10), release(10), drag_start(), drag_move(-30), drag_end(),
                                                scroll(1)};
+    // clang-format off
     const GestureCase cases[] = {
         // ---- fader: Level 0..20 on a track whose cap is 12 high and travels 88 ----
         {"fader pressed on its cap and released changes nothing", FADER, {{LEVEL, 10}},
@@ -233,6 +234,7 @@ TEST(FurtherBindings, GesturesBecomeUiEditsStepsAndRequests) {
         {"preset command click posts its request", SAVE, {}, {press(10), click()}, LEVEL, 0, {}, 0,
          {{Request::PresetSave{}}}},
     };
+    // clang-format on
     for (const GestureCase& c : cases) {
         Controller controller = attached_panel();
         Model model(SPECS);

@@ -13,6 +13,7 @@ TEST(KeyFromName, NamesCharactersModifiersAndTheRest) {
         std::string_view name;
         std::optional<Key> key;
     };
+    // clang-format off
     const Case cases[] = {
         {"Enter", Key::Enter},         {"Escape", Key::Escape},       {"Backspace", Key::Backspace},
         {"Delete", Key::Delete},       {"Tab", Key::Tab},             {"ArrowUp", Key::ArrowUp},
@@ -32,6 +33,7 @@ TEST(KeyFromName, NamesCharactersModifiersAndTheRest) {
         {"shift", Key::Other},         {"ab", Key::Other},            {"e\xCC\x81", Key::Other},  // e + accent
         {"\xC3", Key::Other},          {"\xFF", Key::Other},          {"Other", Key::Other},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Key::from_name(c.name), c.key) << "name \"" << c.name << "\"";
     }

@@ -72,6 +72,7 @@ TEST(PixelFontGlyphs, TableRowsAndCharactersWithoutGlyphs) {
         char32_t c;
         text::PixelGlyph rows;
     };
+    // clang-format off
     const Case cases[] = {
         {U'+', {0, 2, 7, 2, 0}}, {U'/', {1, 1, 2, 4, 4}}, {U'0', {7, 5, 5, 5, 7}}, {U'9', {7, 5, 7, 1, 7}},
         {U':', {0, 2, 0, 2, 0}}, {U'a', {2, 5, 7, 5, 5}}, {U'm', {5, 7, 7, 5, 5}}, {U'q', {2, 5, 5, 6, 3}},
@@ -84,6 +85,7 @@ TEST(PixelFontGlyphs, TableRowsAndCharactersWithoutGlyphs) {
         EXPECT_EQ(text::pixel_glyph(c.c), c.rows) << "character U+" << std::hex << std::uint32_t(c.c);
     }
 }
+    // clang-format on
 
 TEST(PixelFontDraw, LitSquaresAtScaleOne) {
     // "a" then "1": cells 4 pixels apart, bit 4 is the left column.

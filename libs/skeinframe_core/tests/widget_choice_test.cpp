@@ -27,12 +27,14 @@ namespace {
 using widget_test::solid;
 using widget_test::TestSkin;
 
+// clang-format off
 const ControlKind ALL_KINDS[] = {
     ControlKind::Knob,   ControlKind::Fader, ControlKind::Selector, ControlKind::Toggle,
     ControlKind::Button, ControlKind::Dropdown, ControlKind::Preset, ControlKind::Action,
     ControlKind::Scope,  ControlKind::Meter, ControlKind::Canvas, ControlKind::radio("r", 1),
     ControlKind::tab("pages", 2),
 };
+// clang-format on
 
 const std::type_info& built_in(ControlKind::Tag tag) {
     switch (tag) {

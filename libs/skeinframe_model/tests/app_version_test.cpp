@@ -11,6 +11,7 @@ constexpr AppVersion TALLOWIN{"Tallowin", "0.3.1"};
 TEST(MajorMinor, ReadsTheFirstThreePieces) {
     using MM = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
     struct Case { std::string_view text; MM want; };
+    // clang-format off
     const Case cases[] = {
         {"0.3.1", MM{{0, 3}}}, {"1.2.3-beta.4", MM{{1, 2}}}, {"1-2-3", MM{{1, 2}}}, {"1+2+3", MM{{1, 2}}},
         {"  4.5.6 \n", MM{{4, 5}}}, {"18446744073709551615.0.0", MM{{18446744073709551615u, 0}}},
@@ -18,6 +19,7 @@ TEST(MajorMinor, ReadsTheFirstThreePieces) {
         {"1.2.", std::nullopt}, {"v1.2.3", std::nullopt}, {"18446744073709551616.0.0", std::nullopt},
         {"1.-2.3", std::nullopt}, {"\xd9\xa1.2.3", std::nullopt},  // only ASCII digits count
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(skeinframe::major_minor(c.text), c.want) << c.text;
 }
 

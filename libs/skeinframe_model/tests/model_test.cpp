@@ -215,6 +215,7 @@ TEST(Model, GesturesAndChangesBecomeLogEventsAndUndoSteps) {
 }
 
 TEST(Model, UndoAndRedoReplayStepsWithOriginUndo) {
+    // clang-format off
     const Case cases[] = {
         {"undo restores the value before the step", ops({drag(0, 5), {undo()}}),
          events({drag_log(0, 5), {gb(0, Undo), chg(0, 0, Undo), ge(0, Undo)}}), {}, {{P{0}, 0.0f}}, 1},
@@ -269,6 +270,7 @@ TEST(Model, UndoAndRedoReplayStepsWithOriginUndo) {
         {"a drag that the history clear caught where it ends makes no step",
          {begin(Ui, 0), set(Ui, 0, 5), clear_history(), end(Ui, 0)}, {gb(0, Ui), chg(0, 5, Ui), ge(0, Ui)}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) check(c);
 }
 

@@ -123,6 +123,7 @@ TEST(TallowinDialogs, SaveAsReachesEachOutcomeByKeysAndPointer) {
     const Point save = centre(dialog::button_box(d, 1)), cancel = centre(dialog::button_box(d, 0));
     std::vector<RawEvent> typed{key(Key::character(U'D')), key(Key::character(U'u')), key(Key::character(U's')),
                                 key(Key::character(U't'))};
+    // clang-format off
     const Case cases[] = {
         {"typing a name and enter", [&] { auto e = typed; e.push_back(key(Key::Enter)); return e; }(), "Close", {"Dust"}},
         {"the save button", [&] { auto e = typed; e.push_back(down(save.x, save.y)); return e; }(), "Close", {"Dust"}},
@@ -130,6 +131,7 @@ TEST(TallowinDialogs, SaveAsReachesEachOutcomeByKeysAndPointer) {
         {"escape is the view's: the dialog leaves it", [&] { auto e = typed; e.push_back(key(Key::Escape)); return e; }(),
          "Ignored", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Stage stage(1);
         stage.open(std::make_unique<SaveAs>(SaveAs::make(d, "New Preset", std::nullopt, FOLDERS, LAYOUT.size.w, LAYOUT.size.h, stage.save())));

@@ -36,6 +36,7 @@ struct Row {
 
 const float DECAY_MID = static_cast<float>(std::sqrt(5000.0));
 
+// clang-format off
 const Row ROWS[] = {
     {param::GAIN, 1, "Gain", "dB", ParamKind::Continuous, {}, 0, 20, 0, Taper::linear(), 1, false},
     {param::AUTO_GAIN, 2, "Auto Gain", "", ParamKind::Toggle, {"Off", "On"}, 0, 1, 0, Taper::linear(), 0, false},
@@ -48,6 +49,7 @@ const Row ROWS[] = {
     {param::DECAY, 9, "Decay", "ms", ParamKind::Continuous, {}, 1, 5000, 115, Taper::exp(DECAY_MID), 0, false},
     {param::DETECT, 10, "Detect", "", ParamKind::Toggle, {"Peak", "Range"}, 0, 1, 1, Taper::linear(), 0, false},
 };
+// clang-format on
 
 TEST(Params, TableHoldsTheTenRowsInOrder) {
     static_assert(PARAMS.size() == 10 && param::COUNT == 10);

@@ -12,6 +12,7 @@ namespace clap = skeinframe::clap;
 
 TEST(FixedText, WriteCutsToTheCapacityWithoutSplittingASequence) {
     struct Case { std::string_view text; std::size_t capacity; std::string_view want; };
+    // clang-format off
     const Case cases[] = {
         {"main", 8, "main"},
         {"main", 5, "main"},                                  // exactly fits with its zero
@@ -28,6 +29,7 @@ TEST(FixedText, WriteCutsToTheCapacityWithoutSplittingASequence) {
         {"a\x80\x80\x80\x80\x80", 4, "a\x80\x80"},            // stray continuation bytes kept
         {"a\xC3\xA9\x80\x80", 5, "a\xC3\xA9\x80"},            // stray byte after a whole sequence
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::array<char, 16> buf;
         buf.fill('#');

@@ -414,11 +414,13 @@ TEST_F(InstanceTest, TranslatesGuiAndTimerCalls) {
     timer->on_timer(plugin, 3);
     gui->destroy(plugin);
 
+    // clang-format off
     const std::vector<std::string> expected = {
         "gui supported x11 floating", "gui create x11",  "gui scale 1.5", "gui size 320x40", "gui parent x11 4242",
         "gui parent wayland 4242",    "gui parent  0",   "gui title Mix", "gui title ",      "gui show",
         "gui hide",                   "timer 3",         "gui destroy",
     };
+    // clang-format on
     EXPECT_EQ(s.calls, expected);
 
     // Like every main-thread call, refused off the main thread.

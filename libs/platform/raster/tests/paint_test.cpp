@@ -141,6 +141,7 @@ TEST(Paint, PatternIsPlacedByItsTransformUnderTheDrawingTransform) {
         Pattern pattern;
         float x, y, w, h;  // the rectangle filled, in the drawing's units
     };
+    // clang-format off
     const Case cases[] = {
         {"picture scaled 4 at (10, 20)", Transform::identity(),
          {&pic, Transform::from_translate(10, 20).pre_scale(4, 4), FilterQuality::Nearest, 1}, 10, 20, 8, 8},
@@ -149,6 +150,7 @@ TEST(Paint, PatternIsPlacedByItsTransformUnderTheDrawingTransform) {
         {"the same with a translated drawing", Transform::from_translate(7, -3),
          {&pic, Transform::from_translate(3, 23).pre_scale(4, 4), FilterQuality::Nearest, 1}, 3, 23, 8, 8},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Pixmap pm = filled(40, 40, BLUE);
         pm.fill_rect(c.x, c.y, c.w, c.h, Paint::pattern(c.pattern), c.drawing);

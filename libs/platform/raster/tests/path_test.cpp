@@ -23,6 +23,7 @@ TEST(PathBuilder, RefusesPathsThatCannotBeDrawn) {
         std::function<void(PathBuilder&)> build;
         bool accepted;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing", [](PathBuilder&) {}, false},
         {"moves only", [](PathBuilder& b) { b.move_to(1, 1); b.move_to(5, 5); }, false},
@@ -40,6 +41,7 @@ TEST(PathBuilder, RefusesPathsThatCannotBeDrawn) {
         {"a circle", [](PathBuilder& b) { b.push_circle(5, 5, 2); }, true},
         {"line with a trailing move", [](PathBuilder& b) { b.move_to(0, 0); b.line_to(5, 5); b.move_to(7, 7); }, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         PathBuilder b;
         c.build(b);

@@ -15,6 +15,7 @@ namespace skeinframe::text {
 using PixelGlyph = std::array<std::uint8_t, 5>;
 
 /// The glyphs of the characters from '+' (43) to 'z' (122); all zero for those without one.
+// clang-format off
 inline constexpr std::array<PixelGlyph, 80> PIXEL_GLYPHS{{
     {0, 2, 7, 2, 0},  // +
     {},               // ,
@@ -63,6 +64,7 @@ inline constexpr std::array<PixelGlyph, 80> PIXEL_GLYPHS{{
     {5, 5, 2, 2, 2},  // y
     {7, 1, 2, 4, 7},  // z
 }};
+// clang-format on
 
 /// The glyph of a character: uppercase A–Z as their lowercase letters; all zero (nothing drawn)
 /// for every character outside the table or without a glyph.
