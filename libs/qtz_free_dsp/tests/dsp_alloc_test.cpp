@@ -36,8 +36,8 @@ TEST(DspAllocations, NothingAllocatesAfterPreparation) {
     for (FftKernel kernel : {FftKernel::Best, FftKernel::Plain, FftKernel::Avx2Fma}) {
         std::copy_n(signal.begin(), block.size(), block.begin());
         fft.forward(block, kernel);
-        sink += spectrum::peaks(block, found, 48000.0f, 6.0f);
-        sink += spectrum::peaks_between(block, found, 48000.0f, 100.0f, 5000.0f, 0.0f);
+        sink += static_cast<double>(spectrum::peaks(block, found, 48000.0f, 6.0f));
+        sink += static_cast<double>(spectrum::peaks_between(block, found, 48000.0f, 100.0f, 5000.0f, 0.0f));
         fft.inverse(block, kernel);
     }
     for (std::size_t window : {1024u, 2048u, 512u}) {

@@ -187,7 +187,7 @@ std::unique_ptr<dialog::SaveAs> save_as_dialog(EditorState& state, const Rect& a
     if (!setup) return nullptr;
     std::shared_ptr<PresetStore> store = std::move(setup->first);
     const PresetSession& session = state.session();
-    std::string name = session.name.value_or("New Preset");
+    std::string initial_name = session.name.value_or("New Preset");
     std::vector<std::string> folders = named_folders(*store);
 
     std::optional<std::string> folder;
@@ -212,26 +212,26 @@ std::unique_ptr<dialog::SaveAs> save_as_dialog(EditorState& state, const Rect& a
     const Rect box = dialog::centred_over(anchor, 280, 130, editor.w, editor.h);
     const Rect confirm = dialog::centred_over(anchor, 260, 74, editor.w, editor.h);
     auto save = [store, confirm](std::string text, std::optional<std::string> chosen,
-                                 EditorState& state) -> Result<Reply> {
+                                 EditorState& at_save) -> Result<Reply> {
         auto valid = valid_name(text);
         if (!valid) return fail(std::move(valid).error());
         std::string name = std::move(valid).value();
         const PresetPath path{chosen, name};
         if (!store->exists(path)) {
-            const Result<void> written = state.write_user_preset(name, chosen);
+            const Result<void> written = at_save.write_user_preset(name, chosen);
             if (!written) return fail(written.error());
-            state.flash_preset("Saved " + in_quotes(name));
+            at_save.flash_preset("Saved " + in_quotes(name));
             return Reply::close();
         }
         return Reply::replace(std::make_unique<dialog::Confirm>(dialog::Confirm::make(
-            confirm, "Replace " + in_quotes(name) + "?", "Replace", [name, chosen](EditorState& state) {
-                const Result<void> written = state.write_user_preset(name, chosen);
-                state.flash_preset(written ? "Saved " + in_quotes(name) : written.error().message);
+            confirm, "Replace " + in_quotes(name) + "?", "Replace", [name, chosen](EditorState& at_confirm) {
+                const Result<void> written = at_confirm.write_user_preset(name, chosen);
+                at_confirm.flash_preset(written ? "Saved " + in_quotes(name) : written.error().message);
                 return Reply::close();
             })));
     };
     return std::make_unique<dialog::SaveAs>(
-        dialog::SaveAs::make(box, std::move(name), std::move(folder), std::move(folders), editor.w, editor.h, std::move(save)));
+        dialog::SaveAs::make(box, std::move(initial_name), std::move(folder), std::move(folders), editor.w, editor.h, std::move(save)));
 }
 
 }  // namespace skeinframe::browser

@@ -31,7 +31,7 @@ std::uint8_t over_byte(std::uint8_t bottom, std::uint8_t top, std::uint8_t alpha
 
 }  // namespace
 
-DropDownField::DropDownField(std::span<const std::string_view> labels) : labels(labels), lettering(Lettering::shared()) {}
+DropDownField::DropDownField(std::span<const std::string_view> choices) : labels(choices), lettering(Lettering::shared()) {}
 
 DropDownField DropDownField::for_control(const EditorState& state, ControlId control) {
     const std::span<const ParamIndex> params = state.controller().binding(control).params();

@@ -23,8 +23,8 @@ constexpr float BAR_WIDTH = 5.0f;
 
 }  // namespace
 
-List::List(const Rect& rect, std::vector<std::string> items, ListAction action)
-    : items(std::move(items)), lettering_(Lettering::shared()), action_(std::move(action)), rect_(rect) {}
+List::List(const Rect& rect, std::vector<std::string> texts, ListAction action)
+    : items(std::move(texts)), lettering_(Lettering::shared()), action_(std::move(action)), rect_(rect) {}
 
 List List::make(const Rect& rect, std::vector<std::string> items, ListAction action) {
     return List(rect, std::move(items), std::move(action));

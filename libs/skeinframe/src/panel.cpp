@@ -12,8 +12,8 @@ void Panel::cancel(EditorState&) {}
 
 namespace panel {
 
-Drawn::Drawn(Shared<Panel> panel, const Theme& theme)
-    : panel(std::move(panel)), may_be_opaque(theme.background.a == 255) {}
+Drawn::Drawn(Shared<Panel> cell, const Theme& theme)
+    : panel(std::move(cell)), may_be_opaque(theme.background.a == 255) {}
 
 std::optional<Rect> Drawn::opaque() const {
     if (!may_be_opaque) return std::nullopt;

@@ -8,7 +8,7 @@
 namespace skeinframe {
 
 Reply::Reply() = default;
-Reply::Reply(What what) : what(std::move(what)) {}
+Reply::Reply(What kind) : what(std::move(kind)) {}
 Reply::Reply(Reply&& other) noexcept = default;
 Reply& Reply::operator=(Reply&& other) noexcept = default;
 Reply::~Reply() = default;

@@ -50,8 +50,8 @@ std::optional<ParamIndex> param_of(const Cell& cell) {
 
 }  // namespace
 
-Table::Table(const Rect& rect, std::vector<Column> columns, std::vector<Row> rows, EditorState& state)
-    : rows(std::move(rows)),
+Table::Table(const Rect& rect, std::vector<Column> columns, std::vector<Row> initial_rows, EditorState& state)
+    : rows(std::move(initial_rows)),
       columns_(std::move(columns)),
       params_(state.params()),
       lettering_(Lettering::shared()),

@@ -167,7 +167,7 @@ void expect_placements(const Layout& layout, std::span<const ParamIndex> params,
             const Rect r = list.rect();
             const float w = std::fmin(layout.size.w - 4, std::fmax(26 + widest(spec.value_labels(), scale), field.w));
             EXPECT_FLOAT_EQ(r.w, w) << c.what << " x" << scale;
-            EXPECT_FLOAT_EQ(r.x, std::fmax(2, std::fmin(field.x, layout.size.w - 2 - w))) << c.what << " x" << scale;
+            EXPECT_FLOAT_EQ(r.x, std::fmax(2.0f, std::fmin(field.x, layout.size.w - 2 - w))) << c.what << " x" << scale;
             EXPECT_FLOAT_EQ(r.y, c.menu.y) << c.what << " x" << scale;
             EXPECT_FLOAT_EQ(r.h, c.menu.h) << c.what << " x" << scale;
             EXPECT_EQ(list.selected, c.selected) << c.what;
@@ -310,7 +310,7 @@ TEST(DropDownMenu, PicturesOfTheSmallPanelWithEachMenuOpen) {
         raster::Pixmap sheet = canvas(n * (SMALL.size.w + gap) + gap, SMALL.size.h + 2 * gap, scale);
         sheet.fill(raster::Colour::rgba8(16, 16, 18));
         for (std::size_t i = 0; i < n; ++i) {
-            const float ox = gap + i * (SMALL.size.w + gap), oy = gap;
+            const float ox = gap + static_cast<float>(i) * (SMALL.size.w + gap), oy = gap;
             const Transform t = Transform::from_scale(scale, scale).pre_translate(ox, oy);
             List::fill(sheet, {0, 0, SMALL.size.w, SMALL.size.h}, {58, 60, 66, 255}, t);
             for (const Control& c : SMALL_CONTROLS) {

@@ -257,7 +257,7 @@ TEST(EditorStateDescribe, NamesTheFirstParameterOrTheBindingsOwnText) {
 
 class NullWidget final : public EditorWidget {
 public:
-    explicit NullWidget(int tag) : tag(tag) {}
+    explicit NullWidget(int which) : tag(which) {}
     bool update(EditorState&) override { return false; }
     void draw(raster::Pixmap&, const Rect&, const raster::Transform&, const WidgetState&) const override {}
     int tag;

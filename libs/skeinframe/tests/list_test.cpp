@@ -41,7 +41,7 @@ struct Recorded {
 // 100 rows in a box 186 high: 180 of rows, ten visible, the bar at x 122..127.
 constexpr Rect TALL{10, 20, 120, 186};
 // Row i's vertical middle at scroll 0.
-constexpr float row_y(int i) { return TALL.y + 3 + 18.0f * i + 9; }
+constexpr float row_y(int i) { return TALL.y + 3 + 18.0f * static_cast<float>(i) + 9; }
 
 TEST(List, AHundredRowsScrollByTheirOverflowWithAThumbOfTheirShare) {
     Recorded r;

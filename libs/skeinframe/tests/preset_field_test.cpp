@@ -26,9 +26,9 @@ using namespace skeinframe::widget_test;
 
 // What the field shows, set directly.
 struct Shows {
-    Shows(std::optional<std::string> name = std::nullopt, std::optional<std::string> notice = std::nullopt,
-          bool modified = false)
-        : name(std::move(name)), notice(std::move(notice)), modified(modified) {}
+    Shows(std::optional<std::string> shown_name = std::nullopt, std::optional<std::string> shown_notice = std::nullopt,
+          bool shown_modified = false)
+        : name(std::move(shown_name)), notice(std::move(shown_notice)), modified(shown_modified) {}
     std::optional<std::string> name;
     std::optional<std::string> notice;
     bool modified;
@@ -158,7 +158,7 @@ TEST(PresetField, TheAsteriskFollowsWithinEightUnitsBeforeTheRightArrowZone) {
         {"a narrow field", {2, 2, 40, 22}, "Pad"},
     };
     for (const Case& c : cases) {
-        const float zone = std::fmin(0.25f * c.rect.w, 16);
+        const float zone = std::fmin(0.25f * c.rect.w, 16.0f);
         const float limit = c.rect.x + c.rect.w - zone;
         for (const float scale : {1.0f, 2.0f}) {
             const auto diff = differing_columns(drawn({c.name, std::nullopt, true}, c.rect, scale), drawn({c.name}, c.rect, scale));
@@ -183,7 +183,7 @@ TEST(PresetField, ALongNameIsCutAtTheRightArrowZoneNotWrapped) {
             EXPECT_LT(ink->second, std::ceil(limit * scale)) << "modified " << modified << " x" << scale;
             EXPECT_GE(ink->second + 3, std::floor(limit * scale)) << "the name runs up to the limit";
             for (std::uint32_t y = 0; y < full.height(); ++y) {
-                const float v = (y + 0.5f) / scale;
+                const float v = (static_cast<float>(y) + 0.5f) / scale;
                 if (v >= r.y && v < r.y + r.h) continue;
                 for (std::uint32_t x = 0; x < full.width(); ++x) {
                     ASSERT_EQ(full.rgba_at(x, y), star.rgba_at(x, y)) << "no second line, row " << y;

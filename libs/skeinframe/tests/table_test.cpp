@@ -75,7 +75,7 @@ std::vector<Row> rows(std::shared_ptr<int> actions = std::make_shared<int>(0)) {
 // rows from y 51, 20 high.
 constexpr Rect AT{20, 30, 330, 200};
 constexpr float COL_ON = 116, COL_VALUE = 191, COL_TYPE = 301;
-constexpr float row_y(int r) { return 51 + 20.0f * r + 10; }
+constexpr float row_y(int r) { return 51 + 20.0f * static_cast<float>(r) + 10; }
 
 TEST(Table, KeyPointerAndWheelSequencesLeaveTheseValues) {
     struct Step {
@@ -475,7 +475,10 @@ void paint_shape(raster::Pixmap& pixmap, const Rect& box, std::size_t item, Them
     const float x0 = box.x + 2, x1 = box.x + box.w - 2, y0 = box.y + 2, y1 = box.y + box.h - 2, ym = (y0 + y1) / 2;
     if (item == 0) {
         pb.move_to(x0, ym);
-        for (int i = 1; i <= 16; ++i) pb.line_to(x0 + (x1 - x0) * i / 16, ym - (ym - y0) * std::sin(i * 3.14159265f / 8));
+        for (int i = 1; i <= 16; ++i) {
+            const float f = static_cast<float>(i);
+            pb.line_to(x0 + (x1 - x0) * f / 16, ym - (ym - y0) * std::sin(f * 3.14159265f / 8));
+        }
     } else if (item == 1) {
         pb.move_to(x0, y1);
         pb.line_to((x0 + x1) / 2, y0);

@@ -70,8 +70,8 @@ TEST(ThemeClose, TheArmsReachAFifthOfTheShorterSideButAtLeastTwoAndAHalfUnits) {
         // The stroke's round caps reach half its width (0.7) beyond each arm's end.
         const float cx = c.rect.w / 2;
         const auto [first, last] = inked_columns(p);
-        EXPECT_NEAR(first / scale, cx - c.arm - 0.7f, 0.25f) << c.rect;
-        EXPECT_NEAR((last + 1) / scale, cx + c.arm + 0.7f, 0.25f) << c.rect;
+        EXPECT_NEAR(static_cast<float>(first) / scale, cx - c.arm - 0.7f, 0.25f) << c.rect;
+        EXPECT_NEAR(static_cast<float>(last + 1) / scale, cx + c.arm + 0.7f, 0.25f) << c.rect;
     }
 }
 

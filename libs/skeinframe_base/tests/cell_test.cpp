@@ -73,7 +73,7 @@ TEST(SharedCellDeathTest, ConflictingBorrowStops) {
 
 TEST(SharedCell, AnAdoptedImplementationIsBorrowCheckedAndDroppedWithItsLastHandle) {
     struct Counted : Base {
-        explicit Counted(int* drops) : drops(drops) {}
+        explicit Counted(int* counter) : drops(counter) {}
         ~Counted() override { ++*drops; }
         int id() const override { return 7; }
         int* drops;

@@ -11,7 +11,8 @@ namespace detail {
 /// of position p is p mod capacity. Each side caches the other's position to touch its cache
 /// line only when the cached one says full or empty.
 struct RingCore {
-    explicit RingCore(std::size_t capacity) : slots(std::make_unique<EngineEvent[]>(capacity)), capacity(capacity) {}
+    explicit RingCore(std::size_t slot_count)
+        : slots(std::make_unique<EngineEvent[]>(slot_count)), capacity(slot_count) {}
 
     std::unique_ptr<EngineEvent[]> slots;
     const std::size_t capacity;

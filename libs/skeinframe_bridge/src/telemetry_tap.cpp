@@ -80,10 +80,10 @@ constexpr std::size_t SCOPE_CHUNK = 64;
             peak_b = vb > peak_b ? vb : peak_b;
         }
         for (; k < n; ++k) {
-            const float va = a[i + k], vb = b[i + k];
-            tail_a = larger(std::fabs(va), tail_a);
-            tail_b = larger(std::fabs(vb), tail_b);
-            mean[k] = (count == 2 ? (-0.0f + va) + vb : -0.0f + va) * scale;
+            const float sa = a[i + k], sb = b[i + k];
+            tail_a = larger(std::fabs(sa), tail_a);
+            tail_b = larger(std::fabs(sb), tail_b);
+            mean[k] = (count == 2 ? (-0.0f + sa) + sb : -0.0f + sa) * scale;
         }
         const std::size_t at = position % B::SCOPE_LEN;
         const std::size_t run = std::min(n, B::SCOPE_LEN - at);  // up to the ring's end, then from its start

@@ -175,7 +175,7 @@ TEST(LinkStress, OverflowsAndLoadsStillLeaveHostAndEngineAtTheEditorsValues) {
 }
 
 TEST(LinkStress, HostValuesAndDirtyBitsAreNeverLost) {
-    constexpr std::size_t kMany = 70;  // two dirty words
+    constexpr std::uint32_t kMany = 70;  // two dirty words
     Ends ends(kMany, 16);
     constexpr std::uint32_t kChanges = 150000;
     std::atomic<bool> audio_done{false};
@@ -222,7 +222,7 @@ TEST(TelemetryStress, FramesAreNeverTornAndArriveNewestFirst) {
         done.store(true);
     });
 
-    std::uint32_t newest = 0;
+    std::size_t newest = 0;
     std::uint32_t taken = 0;
     bool torn = false;
     bool backwards = false;

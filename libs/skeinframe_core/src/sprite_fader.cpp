@@ -6,7 +6,7 @@
 
 namespace skeinframe {
 
-SpriteFader::SpriteFader(Shared<SkinRaster> raster, bool selector) : raster(std::move(raster)), selector(selector) {}
+SpriteFader::SpriteFader(Shared<SkinRaster> skin, bool is_selector) : raster(std::move(skin)), selector(is_selector) {}
 
 bool SpriteFader::draws_dimmed() const { return !selector && raster.borrow()->layer_count() == 4; }
 

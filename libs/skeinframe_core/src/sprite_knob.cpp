@@ -10,8 +10,8 @@
 
 namespace skeinframe {
 
-SpriteKnob::SpriteKnob(Shared<SkinRaster> raster) : raster(std::move(raster)) {
-    const auto frames = this->raster.borrow();
+SpriteKnob::SpriteKnob(Shared<SkinRaster> skin) : raster(std::move(skin)) {
+    const auto frames = raster.borrow();
     sweep = frames->skin().sweep;
     step = frames->skin().step;
 }

@@ -58,7 +58,7 @@ Compositor at_scale(float scale, SkinCache& skins) {
 // Small deterministic choices from one 32-bit generator (the same on every standard library).
 struct Dice {
     std::mt19937 rng;
-    std::uint32_t below(std::uint32_t n) { return rng() % n; }
+    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); }
     float unit() { return float(below(1001)) / 1000.0f; }
     bool one_in(std::uint32_t n) { return below(n) == 0; }
     BoxSpec box() {

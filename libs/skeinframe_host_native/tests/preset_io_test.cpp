@@ -145,7 +145,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, PresetIoTest, ::testing::Values(Backend::Portal, Backend::Zenity),
-                         [](const auto& info) { return info.param == Backend::Portal ? "Portal" : "Zenity"; });
+                         [](const auto& test) { return test.param == Backend::Portal ? "Portal" : "Zenity"; });
 
 TEST_P(PresetIoTest, ImportGivesTheChosenFilesText) {
     write_file(dir.path() / "Fat Bass.preset", "name = Fat Bass\n");

@@ -95,7 +95,7 @@ TEST(TallowinTooltips, NearEachEdgeTheyStayTwoUnitsInsideThePanel) {
             const Tip tip(*panel.state.describe(EDGES[i].texts_of), EDGES[i].anchor, LAYOUT.size, scale, Lettering::shared());
             // The tooltip and its control with some panel around them, cut to the frame.
             const Rect a = EDGES[i].anchor, t = tip.rect();
-            const float x0 = std::fmax(std::fmin(a.x, t.x) - 20, 0), x1 = std::fmin(std::fmax(a.x + a.w, t.x + t.w) + 20, 1290);
+            const float x0 = std::fmax(std::fmin(a.x, t.x) - 20, 0.0f), x1 = std::fmin(std::fmax(a.x + a.w, t.x + t.w) + 20, 1290.0f);
             const IRect cut = Rect{x0, 0, x1 - x0, 150}.to_physical(scale);
             raster::Pixmap crop = std::move(*raster::Pixmap::make(cut.w, cut.h));
             crop.copy_from(frame, cut.x, cut.y, cut.w, cut.h, 0, 0);

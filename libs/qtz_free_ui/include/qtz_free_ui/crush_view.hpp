@@ -40,7 +40,7 @@ struct Rgb {
 /// Depth, Smoothing, Crush Mode and Mix, in that order.
 class CrushView final : public skeinframe::EditorWidget {
 public:
-    explicit CrushView(std::array<skeinframe::ParamIndex, 7> params) : params(params) {}
+    explicit CrushView(std::array<skeinframe::ParamIndex, 7> indices) : params(indices) {}
 
     /// Takes the seven values from the model; true when any differs bitwise from those stored
     /// (always on the first call). A position outside the table stops the program.

@@ -27,7 +27,7 @@ class EditorState;
 class DropDownField final : public Widget {
 public:
     /// Over a parameter's choice texts (static storage); `ParamSpec::value_labels` gives them.
-    explicit DropDownField(std::span<const std::string_view> labels);
+    explicit DropDownField(std::span<const std::string_view> choices);
     /// The field of a drop-down control: over the labels of the first parameter its binding
     /// lists, none when it lists none. A control beyond the layout stops the program.
     static DropDownField for_control(const EditorState& state, ControlId control);

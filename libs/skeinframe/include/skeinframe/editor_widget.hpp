@@ -36,7 +36,7 @@ namespace widget {
 /// The compositor's widget for one editor widget; it fades when dimmed like any core widget.
 class Drawn final : public Widget {
 public:
-    explicit Drawn(Shared<EditorWidget> widget) : widget(std::move(widget)) {}
+    explicit Drawn(Shared<EditorWidget> cell) : widget(std::move(cell)) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override {

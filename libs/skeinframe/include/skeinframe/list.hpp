@@ -83,7 +83,7 @@ private:
         float grab_scroll;
     };
 
-    List(const Rect& rect, std::vector<std::string> items, ListAction action);
+    List(const Rect& rect, std::vector<std::string> texts, ListAction action);
 
     bool dimmed_row(std::size_t row) const { return row < dimmed_.size() && dimmed_[row]; }
     float content_height() const { return rect_.h - 6.0f; }

@@ -55,7 +55,7 @@ public:
     /// The panel may report an opaque area only when the theme's background is fully opaque,
     /// since panels paint their background in it; fixed here, so the view makes its overlays
     /// again when the theme changes.
-    Drawn(Shared<Panel> panel, const Theme& theme);
+    Drawn(Shared<Panel> cell, const Theme& theme);
 
     Rect rect() const override { return panel.borrow()->rect(); }
     void draw(raster::Pixmap& pixmap, const raster::Transform& transform) override {

@@ -38,7 +38,7 @@ struct Reply {
 
     /// Ignored.
     Reply();
-    explicit Reply(What what);
+    explicit Reply(What kind);
     Reply(Reply&& other) noexcept;
     Reply& operator=(Reply&& other) noexcept;
     ~Reply();

@@ -33,7 +33,7 @@ namespace skeinframe {
 /// A column: its title and its width in logical units. Columns sit side by side from the
 /// table's left edge + 1 in list order; nothing stretches them.
 struct Column {
-    Column(std::string title, float width) : title(std::move(title)), width(width) {}
+    Column(std::string heading, float units) : title(std::move(heading)), width(units) {}
 
     std::string title;
     float width;
@@ -104,7 +104,7 @@ public:
 
     /// Not scrolled, not closable, nothing hovered or dragged; every shown parameter's value
     /// taken already, so the first `update` reports only what changed after this.
-    Table(const Rect& rect, std::vector<Column> columns, std::vector<Row> rows, EditorState& state);
+    Table(const Rect& rect, std::vector<Column> columns, std::vector<Row> initial_rows, EditorState& state);
 
     /// The remembered value of a parameter as a control position 0..1.
     float normalized(ParamIndex param) const;

@@ -17,7 +17,7 @@ struct BatColours {
 class Bat final : public Widget {
 public:
     Bat() = default;
-    explicit Bat(const BatColours& colours) : colours(colours) {}
+    explicit Bat(const BatColours& scheme) : colours(scheme) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

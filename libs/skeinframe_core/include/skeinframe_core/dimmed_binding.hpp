@@ -19,9 +19,9 @@ class Dimmed final : public Binding {
 public:
     /// `reads`: the parameters the predicate looks at, listed after the inner binding's own so
     /// that their changes repaint the control too.
-    Dimmed(B inner, F when, std::initializer_list<ParamIndex> reads)
-        : inner(std::move(inner)), when(std::move(when)) {
-        const std::span<const ParamIndex> own = this->inner.params();
+    Dimmed(B wrapped, F predicate, std::initializer_list<ParamIndex> reads)
+        : inner(std::move(wrapped)), when(std::move(predicate)) {
+        const std::span<const ParamIndex> own = inner.params();
         params_list.assign(own.begin(), own.end());
         params_list.insert(params_list.end(), reads.begin(), reads.end());
     }

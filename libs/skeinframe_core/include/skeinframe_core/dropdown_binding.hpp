@@ -14,7 +14,7 @@ namespace skeinframe {
 /// with shortcut resets it.
 class ParamDropDown final : public Binding {
 public:
-    explicit ParamDropDown(ParamIndex param) : param(param) {}
+    explicit ParamDropDown(ParamIndex index) : param(index) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     /// The normalized value with the label count as steps.

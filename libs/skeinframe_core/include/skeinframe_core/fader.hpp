@@ -19,7 +19,7 @@ struct FaderColours {
 class Fader final : public Widget {
 public:
     Fader() = default;
-    explicit Fader(const FaderColours& colours) : colours(colours) {}
+    explicit Fader(const FaderColours& scheme) : colours(scheme) {}
 
     /// The track: the slot, filled from the cap's centre at `value` down to its bottom.
     static void draw_slot(const FaderColours& colours, raster::Pixmap& pixmap, const Rect& rect,

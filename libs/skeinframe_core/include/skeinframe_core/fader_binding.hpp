@@ -15,7 +15,7 @@ namespace skeinframe {
 class ParamFader final : public Binding {
 public:
     /// A fader over one parameter: no track until attached, nothing pending, not dragging.
-    explicit ParamFader(ParamIndex param) : param(param) {}
+    explicit ParamFader(ParamIndex index) : param(index) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     /// The normalized value, drawn from the bottom whatever the parameter.

@@ -18,7 +18,7 @@ struct FieldColours {
 class Field final : public Widget {
 public:
     Field() = default;
-    explicit Field(const FieldColours& colours) : colours(colours) {}
+    explicit Field(const FieldColours& scheme) : colours(scheme) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

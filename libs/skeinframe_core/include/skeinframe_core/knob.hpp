@@ -22,7 +22,7 @@ struct KnobColours {
 class Knob final : public Widget {
 public:
     Knob() = default;
-    explicit Knob(const KnobColours& colours) : colours(colours) {}
+    explicit Knob(const KnobColours& scheme) : colours(scheme) {}
 
     /// An open polyline along the circle of radius r about (cx, cy) from angle a0 to a1 (degrees
     /// clockwise from straight up), about one segment per 3 pixels at `scale` (2 to 512 segments).

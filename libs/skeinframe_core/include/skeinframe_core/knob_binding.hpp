@@ -12,7 +12,7 @@ namespace skeinframe {
 class ParamKnob final : public Binding {
 public:
     /// A knob over one parameter, idle, with the standard travel, fine factor and wheel step.
-    explicit ParamKnob(ParamIndex param) : param(param) {}
+    explicit ParamKnob(ParamIndex index) : param(index) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     /// The normalized value; a stepped knob shows its step count, a Bipolar one its arc from 0.5.

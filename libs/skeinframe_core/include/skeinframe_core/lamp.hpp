@@ -17,7 +17,7 @@ struct LampColours {
 class Lamp final : public Widget {
 public:
     Lamp() = default;
-    explicit Lamp(const LampColours& colours) : colours(colours) {}
+    explicit Lamp(const LampColours& scheme) : colours(scheme) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

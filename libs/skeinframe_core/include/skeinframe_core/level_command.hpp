@@ -14,8 +14,8 @@ namespace skeinframe {
 /// recent peak reaches a target level. It lists no parameters, so its own index check speaks.
 class LevelCommand final : public Binding {
 public:
-    LevelCommand(std::size_t meter, ParamIndex param, float target_db)
-        : meter(meter), param(param), target_db(target_db) {}
+    LevelCommand(std::size_t meter_slot, ParamIndex gain, float level_db)
+        : meter(meter_slot), param(gain), target_db(level_db) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     WidgetState display(const Model&) const override { return {}; }

@@ -14,7 +14,7 @@ namespace skeinframe {
 /// control; it is lit while `lit` holds for the model.
 class PanelButton final : public Binding {
 public:
-    explicit PanelButton(std::function<bool(const Model&)> lit) : lit(std::move(lit)) {}
+    explicit PanelButton(std::function<bool(const Model&)> is_lit) : lit(std::move(is_lit)) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     /// Value 1 while lit, else 0; everything else zero.

@@ -15,7 +15,7 @@ public:
     /// The commands, numbered in this order.
     enum class Command : std::uint8_t { Save, SaveAs, Init, Randomise, Previous, Next, Browse };
 
-    explicit PresetCommand(Command command) : command(command) {}
+    explicit PresetCommand(Command which) : command(which) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     WidgetState display(const Model&) const override { return {}; }

@@ -15,7 +15,7 @@ struct PushColours {
 class Push final : public Widget {
 public:
     Push() = default;
-    explicit Push(const PushColours& colours) : colours(colours) {}
+    explicit Push(const PushColours& scheme) : colours(scheme) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

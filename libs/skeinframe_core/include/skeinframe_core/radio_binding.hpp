@@ -11,7 +11,7 @@ namespace skeinframe {
 /// selects the button's position.
 class ParamRadio final : public Binding {
 public:
-    explicit ParamRadio(ParamIndex param) : param(param) {}
+    explicit ParamRadio(ParamIndex index) : param(index) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     /// A two-step control, lit (1) while the parameter stands at this button's position.

@@ -18,7 +18,7 @@ struct SelectorColours : FaderColours {
 class Selector final : public Widget {
 public:
     Selector() = default;
-    explicit Selector(const SelectorColours& colours) : colours(colours) {}
+    explicit Selector(const SelectorColours& scheme) : colours(scheme) {}
 
     /// The track: the unfilled slot and a pair of marks per position (two for fewer than 3 steps).
     static void draw_slot(const SelectorColours& colours, raster::Pixmap& pixmap, const Rect& rect,

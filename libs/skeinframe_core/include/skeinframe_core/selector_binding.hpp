@@ -15,7 +15,7 @@ namespace skeinframe {
 class ParamSelector final : public Binding {
 public:
     /// A selector over one parameter: no geometry, nothing pending, not dragging.
-    explicit ParamSelector(ParamIndex param) : param(param) {}
+    explicit ParamSelector(ParamIndex index) : param(index) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     /// The normalized value with the number of positions as steps.

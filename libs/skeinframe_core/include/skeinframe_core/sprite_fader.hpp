@@ -12,8 +12,8 @@ namespace skeinframe {
 /// track and cap; three, track, value fill and cap; four, track, value fill, cap and dimmed cap.
 class SpriteFader final : public Widget {
 public:
-    /// Over the shared frames of a skin; `selector` draws a one-layer skin's track with marks.
-    SpriteFader(Shared<SkinRaster> raster, bool selector);
+    /// Over the shared frames of a skin; `is_selector` draws a one-layer skin's track with marks.
+    SpriteFader(Shared<SkinRaster> skin, bool is_selector);
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

@@ -13,7 +13,7 @@ namespace skeinframe {
 class SpriteKnob final : public Widget {
 public:
     /// Over the shared frames of a skin, with the skin's sweep and step.
-    explicit SpriteKnob(Shared<SkinRaster> raster);
+    explicit SpriteKnob(Shared<SkinRaster> skin);
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

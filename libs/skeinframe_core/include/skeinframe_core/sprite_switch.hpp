@@ -13,7 +13,7 @@ namespace skeinframe {
 /// more: one per position from value 0 upwards.
 class SpriteSwitch final : public Widget {
 public:
-    explicit SpriteSwitch(Shared<SkinRaster> raster) : raster(std::move(raster)) {}
+    explicit SpriteSwitch(Shared<SkinRaster> skin) : raster(std::move(skin)) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

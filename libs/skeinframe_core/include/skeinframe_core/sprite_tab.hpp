@@ -13,7 +13,7 @@ namespace skeinframe {
 /// selected, each unlit then lit (lit from value 0.5).
 class SpriteTab final : public Widget {
 public:
-    explicit SpriteTab(Shared<SkinRaster> raster) : raster(std::move(raster)) {}
+    explicit SpriteTab(Shared<SkinRaster> skin) : raster(std::move(skin)) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

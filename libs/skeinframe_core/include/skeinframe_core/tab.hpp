@@ -19,7 +19,7 @@ struct TabColours {
 class Tab final : public Widget {
 public:
     Tab() = default;
-    explicit Tab(const TabColours& colours) : colours(colours) {}
+    explicit Tab(const TabColours& scheme) : colours(scheme) {}
 
     void draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
               const WidgetState& state) override;

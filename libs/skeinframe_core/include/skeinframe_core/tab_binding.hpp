@@ -14,8 +14,8 @@ class TabButton final : public Binding {
 public:
     /// A tab that depends on no parameter.
     TabButton() = default;
-    /// A tab repainted whenever `param` changes (a page whose look follows a parameter).
-    explicit TabButton(ParamIndex param) : param(param) {}
+    /// A tab repainted whenever the parameter at `index` changes (a page whose look follows a parameter).
+    explicit TabButton(ParamIndex index) : param(index) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     WidgetState display(const Model&) const override { return {}; }

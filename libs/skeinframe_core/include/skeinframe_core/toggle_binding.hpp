@@ -8,7 +8,7 @@ namespace skeinframe {
 /// A toggle or button over a Toggle parameter, flipped by every click.
 class ParamToggle final : public Binding {
 public:
-    explicit ParamToggle(ParamIndex param) : param(param) {}
+    explicit ParamToggle(ParamIndex index) : param(index) {}
 
     void on_event(const ControlEvent& event, Edit& edit) override;
     /// The normalized value as a two-step control.

@@ -125,7 +125,8 @@ TEST_F(EmbeddedWindowTest, OpensAChildOfTheParentAtEachZoomStepShowingItsFrame) 
         ASSERT_EQ(expected.size(), std::size_t{width} * height);
         EXPECT_TRUE(tick_until(*w, [&] {
             display->sync();
-            return display->pixels(w->window_id(), 0, 0, width, height) == expected;
+            return display->pixels(w->window_id(), 0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)) ==
+                   expected;
         })) << zoom;
         EXPECT_EQ(w->view_scale(), zoom);
         w->close();

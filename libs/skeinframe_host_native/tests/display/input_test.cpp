@@ -130,7 +130,7 @@ TEST_P(InputThroughTheShell, ADroppedFileArrivesAtItsPanelPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, InputThroughTheShell, ::testing::Values(1.0f, 1.5f),
-                         [](const auto& info) { return info.param == 1.0f ? "Zoom1" : "Zoom1_5"; });
+                         [](const auto& test) { return test.param == 1.0f ? "Zoom1" : "Zoom1_5"; });
 
 }  // namespace
 }  // namespace skeinframe

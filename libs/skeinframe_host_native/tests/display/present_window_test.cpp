@@ -66,10 +66,10 @@ void draw_panel(raster::Pixmap& p, float turn) {
     }
     p.fill_rect(10, 70, 220, 6, paint(20, 22, 28), id);
     for (int k = 0; k < 3; ++k) {
-        const float cx = 45 + 75.0f * k;
+        const float cx = 45 + 75.0f * static_cast<float>(k);
         p.fill_path(*raster::Path::circle(cx, 35, 24), paint(200, 120, 40), raster::FillRule::Winding, id);
         p.fill_path(*raster::Path::circle(cx, 35, 18), paint(60, 60, 70), raster::FillRule::Winding, id);
-        p.fill_rect(cx - 2 + turn * (k + 1), 19, 4, 10, paint(240, 240, 230), id);
+        p.fill_rect(cx - 2 + turn * static_cast<float>(k + 1), 19, 4, 10, paint(240, 240, 230), id);
     }
 }
 

@@ -41,7 +41,7 @@ bool TestHost::on_audio_thread() const {
     return AudioThread::here();
 }
 
-const void* TestHost::get_extension(const clap_host* h, const char* id) {
+const void* TestHost::get_extension(const clap_host* host, const char* extension_id) {
     static const clap_host_log LOG{[](const clap_host* h, clap_log_severity severity, const char* message) {
         TestHost& me = self(h);
         const std::lock_guard lock(me.mutex_);
@@ -81,17 +81,17 @@ const void* TestHost::get_extension(const clap_host* h, const char* id) {
                                    [](const clap_host* h) { return ++self(h).hide_requests, true; },
                                    [](const clap_host* h, bool) { ++self(h).closed_calls; }};
     static const clap_host_state STATE{[](const clap_host* h) { ++self(h).dirty_marks; }};
-    const TestHost& me = self(h);
-    if (!id) return nullptr;
+    const TestHost& me = self(host);
+    if (!extension_id) return nullptr;
     for (const auto& [offered_id, record] : me.offered_) {
-        if (offered_id == id) return record;
+        if (offered_id == extension_id) return record;
     }
-    if (me.offer_log && std::strcmp(id, CLAP_EXT_LOG) == 0) return &LOG;
-    if (me.offer_thread_check && std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return &THREADS;
-    if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &PARAMS;
-    if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &STATE;
-    if (me.offer_timer && std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &TIMERS;
-    if (me.offer_gui && std::strcmp(id, CLAP_EXT_GUI) == 0) return &GUI;
+    if (me.offer_log && std::strcmp(extension_id, CLAP_EXT_LOG) == 0) return &LOG;
+    if (me.offer_thread_check && std::strcmp(extension_id, CLAP_EXT_THREAD_CHECK) == 0) return &THREADS;
+    if (std::strcmp(extension_id, CLAP_EXT_PARAMS) == 0) return &PARAMS;
+    if (std::strcmp(extension_id, CLAP_EXT_STATE) == 0) return &STATE;
+    if (me.offer_timer && std::strcmp(extension_id, CLAP_EXT_TIMER_SUPPORT) == 0) return &TIMERS;
+    if (me.offer_gui && std::strcmp(extension_id, CLAP_EXT_GUI) == 0) return &GUI;
     return nullptr;
 }
 

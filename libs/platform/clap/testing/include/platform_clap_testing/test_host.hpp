@@ -93,7 +93,7 @@ public:
 
 private:
     static TestHost& self(const clap_host* h) { return *static_cast<TestHost*>(h->host_data); }
-    static const void* get_extension(const clap_host* h, const char* id);
+    static const void* get_extension(const clap_host* host, const char* extension_id);
     bool on_main_thread() const;
     bool on_audio_thread() const;
 
