@@ -187,8 +187,9 @@ int main(int argc, char** argv) {
         for (const auto& [name, which] : cases) {
             const Case c = which;
             const std::string title = std::string("BM_Clap/") + name + "/" + std::to_string(frames);
-            benchmark::RegisterBenchmark(title.c_str(), [c, frames](benchmark::State& s) { run(s, c, frames); })
-                ->UseManualTime();
+            benchmark::RegisterBenchmark(title.c_str(), [c, frames](benchmark::State& s) {
+                run(s, c, frames);
+            })->UseManualTime();
         }
     }
     benchmark::Initialize(&argc, argv);

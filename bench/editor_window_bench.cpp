@@ -126,12 +126,14 @@ void BM_OpenEditor(benchmark::State& state) {
         settings.parent = skeinframe::window::ParentWindow::xcb(parent);
         settings.resizable = false;
         settings.scale = 1.0;
-        auto window = skeinframe::window::open(settings, [&](const auto& context) -> skeinframe::Result<std::unique_ptr<skeinframe::window::WindowHandler>> {
-            auto presenter = skeinframe::present::Presenter::make(context->connection(), context->window_id());
-            if (!presenter) return skeinframe::fail(presenter.error());
-            return std::unique_ptr<skeinframe::window::WindowHandler>(
-                std::make_unique<BlankHandler>(std::move(*presenter), drawn));
-        });
+        auto window = skeinframe::window::open(
+            settings,
+            [&](const auto& context) -> skeinframe::Result<std::unique_ptr<skeinframe::window::WindowHandler>> {
+                auto presenter = skeinframe::present::Presenter::make(context->connection(), context->window_id());
+                if (!presenter) return skeinframe::fail(presenter.error());
+                return std::unique_ptr<skeinframe::window::WindowHandler>(
+                    std::make_unique<BlankHandler>(std::move(*presenter), drawn));
+            });
         if (!window) {
             state.SkipWithError("the bare window did not open");
             return;

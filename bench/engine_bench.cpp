@@ -41,7 +41,8 @@ struct Audio {
     // The next host block's window, walking round the ring.
     std::array<std::span<float>, 2> window(std::size_t& at) {
         if (at + HOST_BLOCK > RING) at = 0;
-        std::array<std::span<float>, 2> w{std::span(left).subspan(at, HOST_BLOCK), std::span(right).subspan(at, HOST_BLOCK)};
+        std::array<std::span<float>, 2> w{std::span(left).subspan(at, HOST_BLOCK),
+                                          std::span(right).subspan(at, HOST_BLOCK)};
         at += HOST_BLOCK;
         return w;
     }
@@ -90,8 +91,8 @@ public:
         state_.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     ~Timing() {
-        bench::report_ratio(state_, static_cast<double>(state_.iterations() * BURST * HOST_BLOCK), engine_,
-                            gain_total_, "gain_loop");
+        bench::report_ratio(state_, static_cast<double>(state_.iterations() * BURST * HOST_BLOCK), engine_, gain_total_,
+                            "gain_loop");
     }
 
 private:

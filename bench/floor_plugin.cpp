@@ -14,8 +14,8 @@ using namespace skeinframe::clap;
 constexpr clap_id GAIN_ID = 0;
 const char* FEATURES[] = {"audio-effect", "stereo", nullptr};
 
-const clap_plugin_descriptor DESCRIPTOR{
-    CLAP_VERSION, "bench.floor.gain", "Floor", "bench", "", "", "", "1.0", "a stereo gain", FEATURES};
+const clap_plugin_descriptor DESCRIPTOR{CLAP_VERSION, "bench.floor.gain", "Floor", "bench", "", "", "",
+                                        "1.0",        "a stereo gain",    FEATURES};
 
 struct Floor {
     clap_plugin plugin{};
@@ -60,27 +60,26 @@ const clap_plugin_audio_ports PORTS{
         return true;
     }};
 
-const clap_plugin_params PARAMS{
-    [](const clap_plugin*) -> std::uint32_t { return 1; },
-    [](const clap_plugin*, std::uint32_t index, clap_param_info* info) {
-        if (index != 0) return false;
-        *info = {};
-        info->id = GAIN_ID;
-        info->flags = CLAP_PARAM_IS_AUTOMATABLE;
-        std::strcpy(info->name, "Gain");
-        info->min_value = 0.0;
-        info->max_value = 2.0;
-        info->default_value = 1.0;
-        return true;
-    },
-    [](const clap_plugin* p, clap_id id, double* out) {
-        if (id != GAIN_ID) return false;
-        *out = self(p).gain;
-        return true;
-    },
-    [](const clap_plugin*, clap_id, double, char*, std::uint32_t) { return false; },
-    [](const clap_plugin*, clap_id, const char*, double*) { return false; },
-    [](const clap_plugin*, const clap_input_events*, const clap_output_events*) {}};
+const clap_plugin_params PARAMS{[](const clap_plugin*) -> std::uint32_t { return 1; },
+                                [](const clap_plugin*, std::uint32_t index, clap_param_info* info) {
+                                    if (index != 0) return false;
+                                    *info = {};
+                                    info->id = GAIN_ID;
+                                    info->flags = CLAP_PARAM_IS_AUTOMATABLE;
+                                    std::strcpy(info->name, "Gain");
+                                    info->min_value = 0.0;
+                                    info->max_value = 2.0;
+                                    info->default_value = 1.0;
+                                    return true;
+                                },
+                                [](const clap_plugin* p, clap_id id, double* out) {
+                                    if (id != GAIN_ID) return false;
+                                    *out = self(p).gain;
+                                    return true;
+                                },
+                                [](const clap_plugin*, clap_id, double, char*, std::uint32_t) { return false; },
+                                [](const clap_plugin*, clap_id, const char*, double*) { return false; },
+                                [](const clap_plugin*, const clap_input_events*, const clap_output_events*) {}};
 
 // Nothing worth keeping: the benchmark never saves a state.
 const clap_plugin_state STATE{[](const clap_plugin*, const clap_ostream*) { return true; },
@@ -114,13 +113,12 @@ const clap_plugin* create(const clap_plugin_factory*, const clap_host*, const ch
 
 const clap_plugin_factory FACTORY{
     [](const clap_plugin_factory*) -> std::uint32_t { return 1; },
-    [](const clap_plugin_factory*, std::uint32_t index) { return index == 0 ? &DESCRIPTOR : nullptr; },
-    &create};
+    [](const clap_plugin_factory*, std::uint32_t index) { return index == 0 ? &DESCRIPTOR : nullptr; }, &create};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const clap_plugin_entry clap_entry{
-    CLAP_VERSION, [](const char*) { return true; }, [] {},
-    [](const char* id) -> const void* {
-        return id && std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0 ? &FACTORY : nullptr;
-    }};
+extern "C" __attribute__((visibility("default")))
+const clap_plugin_entry clap_entry{CLAP_VERSION, [](const char*) { return true; }, [] {},
+                                   [](const char* id) -> const void* {
+                                       return id && std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0 ? &FACTORY : nullptr;
+                                   }};

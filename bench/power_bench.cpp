@@ -67,7 +67,8 @@ void BM_PowerSpeed(benchmark::State& state, int lanes) {
     }
     const double n = static_cast<double>(state.iterations() * x.size());
     state.counters["ns_per_value"] = std::chrono::duration<double, std::nano>(ours).count() / n;
-    state.counters["x_powf"] = std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(powf).count();
+    state.counters["x_powf"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(powf).count();
 }
 
 void BM_PowerEveryFloat(benchmark::State& state, float y) {

@@ -54,7 +54,7 @@ std::atomic<MutexFn> real_trylock{nullptr};
 std::atomic<RwFn> real_rdlock{nullptr};
 std::atomic<RwFn> real_wrlock{nullptr};
 
-} // namespace
+}  // namespace
 
 extern "C" {
 void* malloc(std::size_t n) {
@@ -132,8 +132,8 @@ TEST(AudioThread, TheCountersSeeThePluginsOwnAllocationsAndLocks) {
     {
         Plugin plugin(host);
         const Counting c;
-        ASSERT_TRUE(plugin.save());          // the blob is made inside the library
-        entry().init("");                    // the entry's mutex
+        ASSERT_TRUE(plugin.save());  // the blob is made inside the library
+        entry().init("");            // the entry's mutex
         entry().deinit();
         allocated = allocations;
         locked = locks;
@@ -175,5 +175,5 @@ TEST(AudioThread, ProcessAndFlushNeitherAllocateNorLock) {
     EXPECT_TRUE(host.log().empty());
 }
 
-} // namespace
-} // namespace host
+}  // namespace
+}  // namespace host

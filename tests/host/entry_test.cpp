@@ -126,8 +126,9 @@ TEST(Instance, ADeactivateStraightFromProcessingStopsItFirstAndIsReportedOnce) {
         plugin.deactivate_while_processing();
         EXPECT_EQ(plugin.value(4), 6.0 + round) << "the host's value stays, round " << round;
     }
-    EXPECT_EQ(host.log(), std::vector<std::string>{
-                              "deactivate: called while the plug-in is processing; processing stopped on the host's behalf"});
+    EXPECT_EQ(host.log(),
+              std::vector<std::string>{
+                  "deactivate: called while the plug-in is processing; processing stopped on the host's behalf"});
 }
 
 TEST(Instance, DestroyingAnActiveInstanceNeedsNoDeactivate) {
@@ -155,10 +156,10 @@ TEST(Instance, OffersItsExtensionsByExactId) {
         bool offered;
     };
     const Case cases[] = {
-        {"clap.params", true},        {"clap.state", true},         {"clap.audio-ports", true},
-        {"clap.note-ports", true},    {"clap.latency", true},       {"clap.audio-ports-config", false},
-        {"clap.render", false},       {"clap.tail", false},         {"clap.params.draft", false},
-        {"clap.state ", false},       {"CLAP.PARAMS", false},       {"", false},
+        {"clap.params", true},     {"clap.state", true},   {"clap.audio-ports", true},
+        {"clap.note-ports", true}, {"clap.latency", true}, {"clap.audio-ports-config", false},
+        {"clap.render", false},    {"clap.tail", false},   {"clap.params.draft", false},
+        {"clap.state ", false},    {"CLAP.PARAMS", false}, {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(p->get_extension(p, c.id) != nullptr, c.offered) << c.id;
 
@@ -183,5 +184,5 @@ TEST(Instance, OffersItsExtensionsByExactId) {
     EXPECT_EQ(latency->get(p), 0u);
 }
 
-} // namespace
-} // namespace host
+}  // namespace
+}  // namespace host

@@ -38,8 +38,6 @@ std::vector<std::string> exported(const std::string& path) {
     return names;
 }
 
-TEST(Library, ExportsOnlyClapEntry) {
-    EXPECT_EQ(exported(TALLOWIN_CLAP_PATH), std::vector<std::string>{"clap_entry"});
-}
+TEST(Library, ExportsOnlyClapEntry) { EXPECT_EQ(exported(TALLOWIN_CLAP_PATH), std::vector<std::string>{"clap_entry"}); }
 
-} // namespace
+}  // namespace

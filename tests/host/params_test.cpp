@@ -24,16 +24,11 @@ struct Row {
 };
 // The product's table as the host must see it.
 const Row ROWS[10] = {
-    {1, "Gain", AUTO, 0, 20, 0, "0.0 dB"},
-    {2, "Auto Gain", CHOICE, 0, 1, 0, "Off"},
-    {3, "Gamma", AUTO, -1, 1, 0, "1.00"},
-    {4, "Bit Depth", AUTO, 1, 16, 4, "4.0 bits"},
-    {5, "Smoothing", AUTO, 0, 100, 0, "0 %"},
-    {6, "Crush Mode", CHOICE, 0, 1, 0, "Asymmetric"},
-    {7, "Mix", AUTO, 0, 100, 100, "100 %"},
-    {8, "Stereo", CHOICE, 0, 2, 2, "Linked"},
-    {9, "Decay", AUTO, 1, 5000, 115, "115 ms"},
-    {10, "Detect", CHOICE, 0, 1, 1, "Range"},
+    {1, "Gain", AUTO, 0, 20, 0, "0.0 dB"},      {2, "Auto Gain", CHOICE, 0, 1, 0, "Off"},
+    {3, "Gamma", AUTO, -1, 1, 0, "1.00"},       {4, "Bit Depth", AUTO, 1, 16, 4, "4.0 bits"},
+    {5, "Smoothing", AUTO, 0, 100, 0, "0 %"},   {6, "Crush Mode", CHOICE, 0, 1, 0, "Asymmetric"},
+    {7, "Mix", AUTO, 0, 100, 100, "100 %"},     {8, "Stereo", CHOICE, 0, 2, 2, "Linked"},
+    {9, "Decay", AUTO, 1, 5000, 115, "115 ms"}, {10, "Detect", CHOICE, 0, 1, 1, "Range"},
 };
 
 std::string text(Plugin& p, clap_id id, double value, std::uint32_t capacity = 64) {
@@ -87,9 +82,9 @@ TEST(Params, WritesAndReadsValueTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 12.5, "12.5 dB"}, {2, 1, "On"},        {3, 1, "10.00"},        {3, -1, "0.10"},
-        {4, 12.25, "12.2 bits"}, {5, 50.5, "50 %"}, {6, 1, "Symmetric"}, {7, 33.3, "33 %"},
-        {8, 0, "Mono"},       {8, 1.4, "Separate"}, {9, 5000, "5000 ms"}, {10, 0, "Peak"},
+        {1, 12.5, "12.5 dB"},    {2, 1, "On"},         {3, 1, "10.00"},      {3, -1, "0.10"},
+        {4, 12.25, "12.2 bits"}, {5, 50.5, "50 %"},    {6, 1, "Symmetric"},  {7, 33.3, "33 %"},
+        {8, 0, "Mono"},          {8, 1.4, "Separate"}, {9, 5000, "5000 ms"}, {10, 0, "Peak"},
     };
     for (const Case& c : cases) EXPECT_EQ(text(p, c.id, c.value), c.text) << c.id << " " << c.value;
 
@@ -157,5 +152,5 @@ TEST(Params, ValuesTheHostSetsAreWhatItReadsBack) {
     EXPECT_EQ(p.value(4), 9.5);
 }
 
-} // namespace
-} // namespace host
+}  // namespace
+}  // namespace host

@@ -165,7 +165,8 @@ TEST(Process, KeepsTheValuesAcrossDeactivation) {
     // The rebuilt engine starts from the values the link last applied.
     Reference reference(44100.0f, {{0, 4, 2.0}, {0, 7, 40.0}});
     std::vector<float> left(256), right(256);
-    for (std::size_t i = 0; i < 256; ++i) left[i] = right[i] = static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    for (std::size_t i = 0; i < 256; ++i)
+        left[i] = right[i] = static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
     StereoBlock next(256, true);
     std::copy(left.begin(), left.end(), next.in[0].begin());
     std::copy(right.begin(), right.end(), next.in[1].begin());
@@ -216,5 +217,5 @@ TEST(Process, RefusesAudioThatOnly64BitBuffersServe) {
     EXPECT_TRUE(host.logged("expected f32 audio"));
 }
 
-} // namespace
-} // namespace host
+}  // namespace
+}  // namespace host

@@ -183,5 +183,5 @@ TEST(State, AStreamThatFailsIsReported) {
     EXPECT_TRUE(host.logged("could not write state"));
 }
 
-} // namespace
-} // namespace host
+}  // namespace
+}  // namespace host

@@ -9,4 +9,4 @@ const clap_plugin_factory& factory() { return skeinframe::clap::testing::factory
 
 Plugin::Plugin(TestHost& host) : LoadedPlugin(host, entry(), TALLOWIN_CLAP_PATH, "labs.ostrel.tallowin") {}
 
-} // namespace host
+}  // namespace host

@@ -28,4 +28,4 @@ public:
     explicit Plugin(TestHost& host);
 };
 
-} // namespace host
+}  // namespace host

@@ -96,5 +96,5 @@ TEST(Threads, ADeactivateOrDestroyDuringAProcessCallIsRefused) {
     EXPECT_EQ(plugin.process(block, in, out), CLAP_PROCESS_CONTINUE_IF_NOT_QUIET) << "still processing";
 }
 
-} // namespace
-} // namespace host
+}  // namespace
+}  // namespace host

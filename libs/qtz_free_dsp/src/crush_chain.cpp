@@ -119,8 +119,8 @@ void peak_levels(PeakFollower& follower, const float* v, std::size_t n, CrushJob
 // Range detection over inputs v (and w, when given, folded in after v: the Linked pair). Each
 // sample's bounds wait on the last's, so the loop's speed is that chain's length: the bounds stay
 // two plain scalars (packing them into one vector puts shuffles into the chain).
-[[gnu::optimize("no-tree-slp-vectorize")]] void range_levels(RangeFollower& follower, const float* v, const float* w, std::size_t n, CrushJob& job,
-                  Levels& levels) {
+[[gnu::optimize("no-tree-slp-vectorize")]] void range_levels(RangeFollower& follower, const float* v, const float* w,
+                                                             std::size_t n, CrushJob& job, Levels& levels) {
     RangeFollower f = follower;
     for (std::size_t i = 0; i < n; ++i) {
         range_decay(f);

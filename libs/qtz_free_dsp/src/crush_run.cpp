@@ -23,12 +23,18 @@ namespace qtz_free_dsp::detail {
 namespace lanes4 {
 constexpr int W = 4;
 template <class M>
-inline int sign_mask(M m) { return _mm_movemask_ps((__m128)m); }
+inline int sign_mask(M m) {
+    return _mm_movemask_ps((__m128)m);
+}
 // v > lo ? v : lo and v < hi ? v : hi, lane by lane, as one instruction each.
 template <class D>
-inline D at_least_d(D v, double lo) { return (D)_mm_max_pd((__m128d)v, _mm_set1_pd(lo)); }
+inline D at_least_d(D v, double lo) {
+    return (D)_mm_max_pd((__m128d)v, _mm_set1_pd(lo));
+}
 template <class D>
-inline D at_most_d(D v, double hi) { return (D)_mm_min_pd((__m128d)v, _mm_set1_pd(hi)); }
+inline D at_most_d(D v, double hi) {
+    return (D)_mm_min_pd((__m128d)v, _mm_set1_pd(hi));
+}
 #include "crush_lanes.inc"
 }  // namespace lanes4
 
@@ -39,11 +45,17 @@ inline D at_most_d(D v, double hi) { return (D)_mm_min_pd((__m128d)v, _mm_set1_p
 namespace lanes8 {
 constexpr int W = 8;
 template <class M>
-inline int sign_mask(M m) { return _mm256_movemask_ps((__m256)m); }
+inline int sign_mask(M m) {
+    return _mm256_movemask_ps((__m256)m);
+}
 template <class D>
-inline D at_least_d(D v, double lo) { return (D)_mm256_max_pd((__m256d)v, _mm256_set1_pd(lo)); }
+inline D at_least_d(D v, double lo) {
+    return (D)_mm256_max_pd((__m256d)v, _mm256_set1_pd(lo));
+}
 template <class D>
-inline D at_most_d(D v, double hi) { return (D)_mm256_min_pd((__m256d)v, _mm256_set1_pd(hi)); }
+inline D at_most_d(D v, double hi) {
+    return (D)_mm256_min_pd((__m256d)v, _mm256_set1_pd(hi));
+}
 #include "crush_lanes.inc"
 }  // namespace lanes8
 #pragma GCC pop_options
@@ -53,13 +65,19 @@ inline D at_most_d(D v, double hi) { return (D)_mm256_min_pd((__m256d)v, _mm256_
 namespace lanes16 {
 constexpr int W = 16;
 template <class M>
-inline int sign_mask(M m) { return _mm512_movepi32_mask((__m512i)m); }
+inline int sign_mask(M m) {
+    return _mm512_movepi32_mask((__m512i)m);
+}
 // The zero-masked forms: the plain ones start from an undefined register, which GCC 12 takes for
 // an uninitialised read.
 template <class D>
-inline D at_least_d(D v, double lo) { return (D)_mm512_maskz_max_pd(0xff, (__m512d)v, _mm512_set1_pd(lo)); }
+inline D at_least_d(D v, double lo) {
+    return (D)_mm512_maskz_max_pd(0xff, (__m512d)v, _mm512_set1_pd(lo));
+}
 template <class D>
-inline D at_most_d(D v, double hi) { return (D)_mm512_maskz_min_pd(0xff, (__m512d)v, _mm512_set1_pd(hi)); }
+inline D at_most_d(D v, double hi) {
+    return (D)_mm512_maskz_min_pd(0xff, (__m512d)v, _mm512_set1_pd(hi));
+}
 #include "crush_lanes.inc"
 }  // namespace lanes16
 #pragma GCC pop_options
@@ -87,9 +105,7 @@ const Forms FORMS = [] {
 
 }  // namespace
 
-Lanes widest_lanes() noexcept {
-    return FORMS.sixteen ? Lanes::Sixteen : FORMS.eight ? Lanes::Eight : Lanes::Four;
-}
+Lanes widest_lanes() noexcept { return FORMS.sixteen ? Lanes::Sixteen : FORMS.eight ? Lanes::Eight : Lanes::Four; }
 
 bool lanes_available(Lanes form) noexcept {
     switch (form) {

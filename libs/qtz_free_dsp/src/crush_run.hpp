@@ -21,7 +21,7 @@ struct CrushJob {
     float gain_value = 1.0f;
     float mix_start = 1.0f;
     float mix_step = 0.0f;
-    std::size_t k0 = 1;  ///< the control block's sample number (1..32) of the first sample
+    std::size_t k0 = 1;                  ///< the control block's sample number (1..32) of the first sample
     float* out[2] = {nullptr, nullptr};  ///< one or two outputs; the second may be null
     std::size_t n = 0;
 };

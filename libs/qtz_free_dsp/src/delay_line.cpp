@@ -28,7 +28,8 @@ float DelayLine::read(float delay) const noexcept {
     const float p0 = tap(base), p1 = tap(base + 1), p2 = tap(base + 2), p3 = tap(base + 3);
     // Lagrange weights over the nodes 0, 1, 2, 3: exactly 1 and 0 at a node.
     const float t0 = t, t1 = t - 1.0f, t2 = t - 2.0f, t3 = t - 3.0f;
-    return -(t1 * t2 * t3) / 6.0f * p0 + (t0 * t2 * t3) / 2.0f * p1 - (t0 * t1 * t3) / 2.0f * p2 + (t0 * t1 * t2) / 6.0f * p3;
+    return -(t1 * t2 * t3) / 6.0f * p0 + (t0 * t2 * t3) / 2.0f * p1 - (t0 * t1 * t3) / 2.0f * p2 +
+           (t0 * t1 * t2) / 6.0f * p3;
 }
 
 SideBuffer SideBuffer::make(std::size_t max_delay, std::size_t lag) {

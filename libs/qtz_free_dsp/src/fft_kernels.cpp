@@ -237,16 +237,17 @@ QTZ_AVX2 inline __m256 split_four(__m256 a, __m256 b, __m256 w) noexcept {
     const __m256 d = _mm256_sub_ps(a, b);
     const __m256 c = _mm256_moveldup_ps(w);
     const __m256 s = _mm256_movehdup_ps(w);
-    const __m256 cd = _mm256_mul_ps(c, d);                              // (c dr, c di)
-    const __m256 sd = _mm256_mul_ps(s, _mm256_permute_ps(d, 0xB1));      // (s di, s dr)
+    const __m256 cd = _mm256_mul_ps(c, d);                           // (c dr, c di)
+    const __m256 sd = _mm256_mul_ps(s, _mm256_permute_ps(d, 0xB1));  // (s di, s dr)
     __m256 turned;
     if constexpr (D == Direction::Forward) {
-        const __m256 wd = _mm256_addsub_ps(cd, sd);                        // (c dr - s di, c di + s dr)
-        turned = _mm256_xor_ps(_mm256_permute_ps(wd, 0xB1), odd);          // (wdi, -wdr)
+        const __m256 wd = _mm256_addsub_ps(cd, sd);                // (c dr - s di, c di + s dr)
+        turned = _mm256_xor_ps(_mm256_permute_ps(wd, 0xB1), odd);  // (wdi, -wdr)
     } else {
         const __m256 vd = _mm256_addsub_ps(cd, _mm256_xor_ps(sd, _mm256_set1_ps(-0.0f)));  // (c dr + s di, c di - s dr)
-        const __m256 even = _mm256_castsi256_ps(_mm256_set_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
-        turned = _mm256_xor_ps(_mm256_permute_ps(vd, 0xB1), even);         // (-vdi, vdr)
+        const __m256 even =
+            _mm256_castsi256_ps(_mm256_set_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+        turned = _mm256_xor_ps(_mm256_permute_ps(vd, 0xB1), even);  // (-vdi, vdr)
     }
     return _mm256_mul_ps(_mm256_set1_ps(0.5f), _mm256_add_ps(e, turned));
 }

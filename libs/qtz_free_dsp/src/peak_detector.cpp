@@ -117,8 +117,9 @@ void PeakDetector::detect(const Frame& frame, float sample_rate) noexcept {
                 const float wrapped = deviation - 2.0f * PI * std::floor((deviation + PI) / (2.0f * PI));
                 at = kf + static_cast<float>(window_) * wrapped / (2.0f * PI * h);
             }
-            peaks_[count_++] = DetectedPeak{at * b, 4.0f * m[k] / static_cast<float>(window_) / hann_kernel(signed_offset),
-                                            shape * std::min(1.0f, (snr - threshold_db_) / 12.0f)};
+            peaks_[count_++] =
+                DetectedPeak{at * b, 4.0f * m[k] / static_cast<float>(window_) / hann_kernel(signed_offset),
+                             shape * std::min(1.0f, (snr - threshold_db_) / 12.0f)};
         }
     }
 

@@ -25,7 +25,9 @@ inline FL as_float(IL v) { return std::bit_cast<FL>(v); }
 inline U as_bits(D v) { return std::bit_cast<U>(v); }
 inline D as_double(U v) { return std::bit_cast<D>(v); }
 template <class J>
-inline D lookup(const double* table, J index) { return table[index]; }
+inline D lookup(const double* table, J index) {
+    return table[index];
+}
 template <class J>
 inline void lookup_pair(const double (*table)[2], J index, D& first, D& second) {
     first = table[index][0];

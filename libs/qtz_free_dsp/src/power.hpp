@@ -28,9 +28,7 @@ float power(float x, float y) noexcept;
 
 /// Whether y takes the general path (finite, not 0, 1 or 2); the other exponents are settled
 /// without it.
-inline bool general_exponent(float y) noexcept {
-    return y - y == 0.0f && y != 0.0f && y != 1.0f && y != 2.0f;
-}
+inline bool general_exponent(float y) noexcept { return y - y == 0.0f && y != 0.0f && y != 1.0f && y != 2.0f; }
 
 /// x^y for an exponent y that is not general, and for any y where x is not a positive finite
 /// number (or counts as 0): what both forms answer outside the general path.

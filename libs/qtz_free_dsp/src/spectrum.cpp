@@ -30,14 +30,12 @@ std::size_t keep(std::span<Peak> out, std::size_t count, Peak peak) noexcept {
 }
 
 // The bin index a frequency quotient rounds up to; negative or NaN quotients give 0.
-std::size_t bin_above(float quotient) noexcept {
-    return skeinframe::num::saturate<std::size_t>(std::ceil(quotient));
-}
+std::size_t bin_above(float quotient) noexcept { return skeinframe::num::saturate<std::size_t>(std::ceil(quotient)); }
 
 }  // namespace
 
-std::size_t peaks_between(std::span<const float> spectrum, std::span<Peak> out, float sample_rate, float low, float high,
-                          float threshold_db) noexcept {
+std::size_t peaks_between(std::span<const float> spectrum, std::span<Peak> out, float sample_rate, float low,
+                          float high, float threshold_db) noexcept {
     const std::size_t n = spectrum.size();
     if (out.empty() || n < 4) return 0;
     const std::size_t half = n / 2;
@@ -69,7 +67,8 @@ std::size_t peaks_between(std::span<const float> spectrum, std::span<Peak> out, 
     return count;
 }
 
-std::size_t peaks(std::span<const float> spectrum, std::span<Peak> out, float sample_rate, float threshold_db) noexcept {
+std::size_t peaks(std::span<const float> spectrum, std::span<Peak> out, float sample_rate,
+                  float threshold_db) noexcept {
     return peaks_between(spectrum, out, sample_rate, 0.0f, sample_rate, threshold_db);
 }
 

@@ -38,7 +38,8 @@ void Stft::configure(std::size_t window, std::size_t hop) noexcept {
             .stop();
     }
     if (hop == 0 || window % hop != 0 || window / hop > max_overlap_) {
-        (detail::StopText{} << "hop " << hop << " must divide window " << window << ", at most " << max_overlap_ << " times")
+        (detail::StopText{} << "hop " << hop << " must divide window " << window << ", at most " << max_overlap_
+                            << " times")
             .stop();
     }
     window_ = window;
@@ -92,8 +93,8 @@ std::optional<Frame> Stft::latest() const noexcept {
 }
 
 std::string Stft::debug_text() const {
-    return "Stft { window: " + std::to_string(window_) + ", hop: " + std::to_string(hop_) + ", pos: " +
-           std::to_string(pos_) + ", done: " + std::to_string(done_) + ", .. }";
+    return "Stft { window: " + std::to_string(window_) + ", hop: " + std::to_string(hop_) +
+           ", pos: " + std::to_string(pos_) + ", done: " + std::to_string(done_) + ", .. }";
 }
 
 }  // namespace qtz_free_dsp

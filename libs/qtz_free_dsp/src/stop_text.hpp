@@ -23,7 +23,9 @@ public:
         end_ = std::to_chars(end_, buf_ + sizeof buf_, v).ptr;
         return *this;
     }
-    [[noreturn]] void stop() const noexcept { skeinframe::fatal(std::string_view(buf_, static_cast<std::size_t>(end_ - buf_))); }
+    [[noreturn]] void stop() const noexcept {
+        skeinframe::fatal(std::string_view(buf_, static_cast<std::size_t>(end_ - buf_)));
+    }
 
 private:
     std::size_t room() const noexcept { return static_cast<std::size_t>(buf_ + sizeof buf_ - end_); }

@@ -31,7 +31,7 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 
 // What the chains of these tests start from: the front panel's defaults in the chain's units
 // (0 dB, Gamma 0, 4 bits, Smoothing 0, Mix 100 %, Decay 115 ms, Linked, Auto Gain off, Asymmetric, Range).
-constexpr qtz_free_dsp::crush_chain::Settings START{1.0f, 0.0f, 4.0f, 0.0f, 1.0f, 0.115f, StereoMode::Linked,
+constexpr qtz_free_dsp::crush_chain::Settings START{1.0f,  0.0f,  4.0f, 0.0f, 1.0f, 0.115f, StereoMode::Linked,
                                                     false, false, true};
 
 // Targets and flags of a chain, in the chain's own units.
@@ -90,8 +90,11 @@ TEST(Chain, StartsSettledAtItsStartingSettings) {
         float value;
         const qtz_free_dsp::crush_chain::Smoothed& v;
     };
-    const Row rows[] = {{"gain", 2.0f, s.gain},           {"gamma", 0.3f, s.gamma_log}, {"bits", 6.5f, s.bits},
-                        {"smoothing", 0.25f, s.smoothing}, {"mix", 0.75f, s.mix}};
+    const Row rows[] = {{"gain", 2.0f, s.gain},
+                        {"gamma", 0.3f, s.gamma_log},
+                        {"bits", 6.5f, s.bits},
+                        {"smoothing", 0.25f, s.smoothing},
+                        {"mix", 0.75f, s.mix}};
     for (const Row& r : rows) {
         EXPECT_TRUE(same_bits(r.value, r.v.current)) << r.name;
         EXPECT_TRUE(same_bits(r.value, r.v.target)) << r.name;
@@ -156,9 +159,19 @@ TEST(Chain, TickStepsEachSmoothedValueAndRampsTheBlock) {
     };
     const Tick ticks[] = {
         {1.580437f, 4.257972f, 0.9677535f, 0.0322465f, 0.0322465f, {1.0f, 0.018138655f}, {1.0f, -0.0010077022f}},
-        {2.1234398f, 4.499306f, 0.9375867f, 0.062413327f, 0.062413327f, {1.580437f, 0.016968839f},
+        {2.1234398f,
+         4.499306f,
+         0.9375867f,
+         0.062413327f,
+         0.062413327f,
+         {1.580437f, 0.016968839f},
          {0.9677535f, -0.00094271265f}},
-        {2.6314228f, 4.7250767f, 0.9093654f, 0.09063461f, 0.09063461f, {2.1234398f, 0.015874468f},
+        {2.6314228f,
+         4.7250767f,
+         0.9093654f,
+         0.09063461f,
+         0.09063461f,
+         {2.1234398f, 0.015874468f},
          {0.9375867f, -0.0008819159f}},
     };
     int n = 0;
@@ -195,8 +208,10 @@ TEST(Chain, SmoothedValuesLandExactlyOnTheirTargets) {
     };
     const ChainState& s = c.state();
     const Landing landings[] = {
-        {"smoothing", s.smoothing, 197, 0.49999896f}, {"gamma", s.gamma_log, 197, 0.49999896f},
-        {"mix", s.mix, 198, 0.500001f},               {"bits", s.bits, 208, 7.9999967f},
+        {"smoothing", s.smoothing, 197, 0.49999896f},
+        {"gamma", s.gamma_log, 197, 0.49999896f},
+        {"mix", s.mix, 198, 0.500001f},
+        {"bits", s.bits, 208, 7.9999967f},
         {"gain", s.gain, 210, 9.999993f},
     };
     std::array<int, 5> landed{};
@@ -229,12 +244,18 @@ TEST(Chain, TickPreparesTheQuantiserFromTheSmoothedValues) {
         Prepared want;
     };
     const Case cases[] = {
-        {"Gamma 1, 4.5 bits, Smoothing 25 %, Symmetric", {1.0f, 1.0f, 4.5f, 0.25f, 1.0f, StereoMode::Linked, false, true},
+        {"Gamma 1, 4.5 bits, Smoothing 25 %, Symmetric",
+         {1.0f, 1.0f, 4.5f, 0.25f, 1.0f, StereoMode::Linked, false, true},
          {10.0f, 0.1f, 15.0f, 31.0f, 0.5f, 0.75f, true}},
-        {"Gamma -1, 15.25 bits, Smoothing 80 %", {1.0f, -1.0f, 15.25f, 0.8f},
+        {"Gamma -1, 15.25 bits, Smoothing 80 %",
+         {1.0f, -1.0f, 15.25f, 0.8f},
          {0.1f, 10.0f, 32767.0f, 65535.0f, 0.25f, 0.19999999f, false}},
-        {"out of range: Gamma 3, 40 bits, Smoothing 2", {1.0f, 3.0f, 40.0f, 2.0f}, {10.0f, 0.1f, 65535.0f, 65535.0f, 0.0f, 0.0f, false}},
-        {"out of range: Gamma -2, 0 bits, Smoothing -1", {1.0f, -2.0f, 0.0f, -1.0f}, {0.1f, 10.0f, 1.0f, 1.0f, 0.0f, 1.0f, false}},
+        {"out of range: Gamma 3, 40 bits, Smoothing 2",
+         {1.0f, 3.0f, 40.0f, 2.0f},
+         {10.0f, 0.1f, 65535.0f, 65535.0f, 0.0f, 0.0f, false}},
+        {"out of range: Gamma -2, 0 bits, Smoothing -1",
+         {1.0f, -2.0f, 0.0f, -1.0f},
+         {0.1f, 10.0f, 1.0f, 1.0f, 0.0f, 1.0f, false}},
     };
     for (const Case& k : cases) expect_prepared(k.want, settled(k.settings).state().prepared, k.name);
 }
@@ -255,7 +276,8 @@ TEST(Chain, GainRampReachesTheNewGainAtTheBlocksLastSample) {
     c.tick();
     std::vector<float> x(BLOCK, 1.0f);
     c.run_one(x, BLOCK, 0);
-    const std::pair<std::size_t, float> samples[] = {{1, 0.9821845f}, {2, 0.9649927f}, {16, 0.77506256f}, {32, 0.6327364f}};
+    const std::pair<std::size_t, float> samples[] = {
+        {1, 0.9821845f}, {2, 0.9649927f}, {16, 0.77506256f}, {32, 0.6327364f}};
     for (const auto& [k, want] : samples) EXPECT_TRUE(same_bits(want, x[k - 1])) << "sample " << k;
     EXPECT_TRUE(same_bits(1.0f / 1.580437f, x[31]));
 }
@@ -295,7 +317,7 @@ TEST(Chain, RunsStopAtTheEndOfTheBlockAndOfTheShorterChannel) {
 TEST(Chain, PeakFollowerAttacksReleasesAndPassesOverNonFiniteSamples) {
     Chain c = settled({.auto_gain = true, .range = false});
     const float x[] = {0.001f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, -0.2f, INF, NaN, 0.3f};
-    const float envelope[] = {0.000040810526f, 0.020444408f, 0.040015325f, 0.05878754f, 0.058763023f,
+    const float envelope[] = {0.000040810526f, 0.020444408f, 0.040015325f, 0.05878754f,  0.058763023f,
                               0.058738515f,    0.06450347f,  0.064476565f, 0.064449675f, 0.07406261f};
     const float out[] = {0.0010000002f, 0.020444408f, 0.040015325f, 0.058787543f, 0.0f,
                          0.0f,          -0.06450347f, NaN,          NaN,          0.07406261f};
@@ -313,7 +335,8 @@ TEST(Chain, PeakFollowerAttacksReleasesAndPassesOverNonFiniteSamples) {
 TEST(Chain, RangeFollowerTracksBoundsAndRecentres) {
     Chain c = settled({.auto_gain = true, .range = true});
     const float x[] = {0.3f, -0.1f, 0.2f, 0.0f, INF, -0.5f, NaN, 0.1f};
-    const float upper[] = {0.3f, 0.29993746f, 0.29985404f, 0.29977068f, 0.29968736f, 0.29960406f, 0.2994373f, 0.29927066f};
+    const float upper[] = {0.3f,        0.29993746f, 0.29985404f, 0.29977068f,
+                           0.29968736f, 0.29960406f, 0.2994373f,  0.29927066f};
     const float lower[] = {0.0f, -0.1f, -0.09991659f, -0.09983323f, -0.09974989f, -0.5f, -0.49983326f, -0.4996666f};
     const float out[] = {0.3f, -0.099999994f, 0.19324854f, 0.0067278296f, NaN, -0.5f, NaN, 0.08622074f};
     for (std::size_t i = 0; i < std::size(x); ++i) {
@@ -379,28 +402,40 @@ TEST(Chain, StereoModesTreatTheChannelsAsSpecified) {
     };
     using M = StereoMode;
     const Case cases[] = {
-        {"Mono fixed gain", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Mono},
+        {"Mono fixed gain",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Mono},
          {0.0714286f, -0.07142857f, 0.21428573f, 0.0714286f, -0.03457141f},
          {0.0714286f, -0.07142857f, 0.21428573f, 0.0714286f, -0.03457141f}},
-        {"Mono Peak", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Mono, true, false, false},
+        {"Mono Peak",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Mono, true, false, false},
          {0.005f, -0.007995555f, 0.017871883f, 0.021223573f, -0.009092023f},
          {0.005f, -0.007995555f, 0.017871883f, 0.021223573f, -0.009092023f}},
-        {"Mono Range", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Mono, true, false, true},
+        {"Mono Range",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Mono, true, false, true},
          {0.10000001f, -0.10000001f, 0.25f, 0.10000746f, 0.000092320144f},
          {0.10000001f, -0.10000001f, 0.25f, 0.10000746f, 0.000092320144f}},
-        {"Separate fixed gain", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Separate},
-         {0.35714287f, -0.5f, 0.0714286f, 0.5f, -0.06114286f}, {-0.07142857f, 0.35714287f, 0.5f, -0.5f, 0.0f}},
-        {"Separate Peak", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Separate, true, false, false},
+        {"Separate fixed gain",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Separate},
+         {0.35714287f, -0.5f, 0.0714286f, 0.5f, -0.06114286f},
+         {-0.07142857f, 0.35714287f, 0.5f, -0.5f, 0.0f}},
+        {"Separate Peak",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Separate, true, false, false},
          {0.012243159f, -0.036229827f, 0.036791798f, 0.07201978f, -0.010284249f},
          {-0.005f, 0.020238714f, 0.0377775f, -0.064803146f, 0.0f}},
-        {"Separate Range", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Separate, true, false, true},
-         {0.3f, -0.6f, 0.042732045f, 0.9f, 0.043116234f}, {-0.1f, 0.4f, 0.45f, -0.70000005f, -0.04295685f}},
-        {"Linked fixed gain", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Linked},
-         {0.35714287f, -0.5f, 0.0714286f, 0.5f, -0.06114286f}, {-0.07142857f, 0.35714287f, 0.5f, -0.5f, 0.0f}},
-        {"Linked Peak", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Linked, true, false, false},
+        {"Separate Range",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Separate, true, false, true},
+         {0.3f, -0.6f, 0.042732045f, 0.9f, 0.043116234f},
+         {-0.1f, 0.4f, 0.45f, -0.70000005f, -0.04295685f}},
+        {"Linked fixed gain",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Linked},
+         {0.35714287f, -0.5f, 0.0714286f, 0.5f, -0.06114286f},
+         {-0.07142857f, 0.35714287f, 0.5f, -0.5f, 0.0f}},
+        {"Linked Peak",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Linked, true, false, false},
          {0.005f, -0.007995555f, 0.017871883f, 0.021223573f, -0.021214722f},
          {-0.005f, 0.007995555f, 0.017871883f, -0.021223573f, 0.0f}},
-        {"Linked Range", {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Linked, true, false, true},
+        {"Linked Range",
+         {2.0f, 0.0f, 3.0f, 0.0f, 1.0f, M::Linked, true, false, true},
          {0.3f, -0.6f, 0.000089392066f, 0.9f, -0.014238007f},
          {-0.099999994f, 0.39999998f, 0.45f, -0.6999999f, -0.014238007f}},
         {"Linked, Gamma 0.3, 3.5 bits, Smoothing 35 %, Mix 50 %, Symmetric",
@@ -409,7 +444,8 @@ TEST(Chain, StereoModesTreatTheChannelsAsSpecified) {
          {-0.103910804f, 0.3970062f, 0.45276734f, -0.68333334f, 0.0f}},
         {"Separate Range, Gamma -0.4, 5.25 bits, Smoothing 80 %, Mix 75 %",
          {2.0f, -0.4f, 5.25f, 0.8f, 0.75f, M::Separate, true, false, true},
-         {0.3f, -0.6f, 0.050188478f, 0.9f, -0.021311104f}, {-0.1f, 0.4f, 0.45f, -0.70000005f, 0.0010965094f}},
+         {0.3f, -0.6f, 0.050188478f, 0.9f, -0.021311104f},
+         {-0.1f, 0.4f, 0.45f, -0.70000005f, 0.0010965094f}},
         {"Mono Peak, Gamma 0.7, 2 bits, Smoothing 100 %, Mix 25 %, Symmetric",
          {2.0f, 0.7f, 2.0f, 1.0f, 0.25f, M::Mono, true, true, false},
          {0.22625001f, -0.45199892f, 0.041967973f, 0.68030584f, -0.017499998f},

@@ -30,8 +30,8 @@ bool same(float a, float b) {
 // Inputs that reach every branch: signed zeros, NaN, infinities, subnormals, the fade region
 // near 0, full scale and beyond, and plain audio.
 std::vector<float> inputs(std::mt19937& rng, std::size_t n) {
-    static const float special[] = {0.0f, -0.0f, NaN, INF, -INF, 1e-40f, -1e-40f, 1e-30f, 0.049f, -0.05f,
-                                    0.5f, -0.5f, 1.0f, -1.0f, 1.5f, 3e38f, -3e38f, 0.0333333f};
+    static const float special[] = {0.0f,   -0.0f, NaN,   INF,  -INF,  1e-40f, -1e-40f, 1e-30f, 0.049f,
+                                    -0.05f, 0.5f,  -0.5f, 1.0f, -1.0f, 1.5f,   3e38f,   -3e38f, 0.0333333f};
     std::uniform_real_distribution<float> audio(-1.2f, 1.2f);
     std::uniform_real_distribution<float> quiet(-0.06f, 0.06f);
     std::vector<float> x(n);
@@ -46,8 +46,8 @@ Prepared random_prepared(std::mt19937& rng) {
     static const float shapes[] = {0.0f, 1.0f, 0.5f, 0.25f, 0.75f, 0.1f, 0.9f, 0.49999997f};
     static const float bits[] = {1.0f, 4.0f, 8.0f, 16.0f, 4.5f, 1.25f, 15.9f, 2.999f};
     static const float gammas[] = {1.0f, 1.0f, 0.1f, 10.0f, 2.0f, 0.37f, 3.16227766f};
-    Prepared p = Prepared::make(CrushSettings{1.0f, gammas[rng() % std::size(gammas)], bits[rng() % std::size(bits)],
-                                              0.0f, (rng() & 1) != 0});
+    Prepared p = Prepared::make(
+        CrushSettings{1.0f, gammas[rng() % std::size(gammas)], bits[rng() % std::size(bits)], 0.0f, (rng() & 1) != 0});
     p.shape = shapes[rng() % std::size(shapes)];
     return p;
 }

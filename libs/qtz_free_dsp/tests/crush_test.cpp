@@ -132,16 +132,18 @@ TEST(Prepared, CrushFollowsTheFormulas) {
 
 TEST(Prepared, FullScaleAfterTheGainComesOutAtOneOverTheGain) {
     const CrushSettings settings[] = {
-        {1.0f, 1.0f, 4.0f, 0.0f, false},   {1.0f, 1.0f, 4.0f, 0.0f, true},  {1.0f, 3.7f, 5.3f, 0.4f, false},
-        {1.0f, 0.2f, 12.5f, 0.9f, true},   {1.0f, 10.0f, 1.0f, 1.0f, false}, {1.0f, 0.1f, 16.0f, 0.6f, true},
+        {1.0f, 1.0f, 4.0f, 0.0f, false}, {1.0f, 1.0f, 4.0f, 0.0f, true},   {1.0f, 3.7f, 5.3f, 0.4f, false},
+        {1.0f, 0.2f, 12.5f, 0.9f, true}, {1.0f, 10.0f, 1.0f, 1.0f, false}, {1.0f, 0.1f, 16.0f, 0.6f, true},
     };
     const float gains[] = {1.0f, 2.0f, 7.5f, 200.0f};
     for (const CrushSettings& s : settings) {
         const Prepared p = Prepared::make(s);
         for (float g : gains) {
             for (float x : {1.0f, 1.5f, 40.0f, INF}) {
-                EXPECT_TRUE(same_bits(1.0f / g, p.crush(x, g))) << "gamma " << s.gamma << " bits " << s.bits << " x " << x;
-                EXPECT_TRUE(same_bits(-1.0f / g, p.crush(-x, g))) << "gamma " << s.gamma << " bits " << s.bits << " x " << -x;
+                EXPECT_TRUE(same_bits(1.0f / g, p.crush(x, g)))
+                    << "gamma " << s.gamma << " bits " << s.bits << " x " << x;
+                EXPECT_TRUE(same_bits(-1.0f / g, p.crush(-x, g)))
+                    << "gamma " << s.gamma << " bits " << s.bits << " x " << -x;
             }
         }
     }

@@ -73,6 +73,7 @@ TEST(SideBuffer, FillThenClearLeavesZeros) {
 }
 
 TEST(SideBufferDeath, ALagReachingTheLastThreeSamplesStopsTheProgram) {
-    EXPECT_DEATH((void)SideBuffer::make(100, 125), "a side-buffer's lag \\(125\\) must be shorter than its delay line\n");
+    EXPECT_DEATH((void)SideBuffer::make(100, 125),
+                 "a side-buffer's lag \\(125\\) must be shorter than its delay line\n");
     EXPECT_DEATH((void)SideBuffer::make(0, 1), "a side-buffer's lag \\(1\\) must be shorter than its delay line\n");
 }

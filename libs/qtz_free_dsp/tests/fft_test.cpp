@@ -46,7 +46,8 @@ std::complex<double> bin(const std::vector<float>& packed, std::size_t k) {
 }
 
 // The direct DFT of one bin in double precision, from a table of e^(-2 pi i m / n) (n a power of two).
-std::complex<double> direct(const std::vector<float>& x, const std::vector<std::complex<double>>& roots, std::size_t k) {
+std::complex<double> direct(const std::vector<float>& x, const std::vector<std::complex<double>>& roots,
+                            std::size_t k) {
     const std::size_t n = x.size();
     double re = 0.0, im = 0.0;
     for (std::size_t j = 0, m = 0; j < n; ++j, m = (m + k) & (n - 1)) {
@@ -71,7 +72,8 @@ TEST(RealPackedFft, ForwardMatchesADirectDftAtEverySize) {
         const RealPackedFft fft = RealPackedFft::make(n);
         const std::vector<float> x = noise(n, static_cast<unsigned>(n));
         std::vector<std::complex<double>> roots(n);
-        for (std::size_t m = 0; m < n; ++m) roots[m] = std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(n));
+        for (std::size_t m = 0; m < n; ++m)
+            roots[m] = std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(n));
         std::vector<std::size_t> bins;
         const std::size_t half = n / 2;
         const std::size_t step = n <= 4096 ? 1 : half / 61;
@@ -84,7 +86,8 @@ TEST(RealPackedFft, ForwardMatchesADirectDftAtEverySize) {
             std::vector<float> b = x;
             fft.forward(b, kernel);
             double worst = 0.0;
-            for (std::size_t i = 0; i < bins.size(); ++i) worst = std::max(worst, std::abs(bin(b, bins[i]) - expected[i]));
+            for (std::size_t i = 0; i < bins.size(); ++i)
+                worst = std::max(worst, std::abs(bin(b, bins[i]) - expected[i]));
             EXPECT_LE(worst, bound) << name(kernel, n);
         }
     }
@@ -141,7 +144,8 @@ TEST(RealPackedFft, PureSignalsLandInTheirBins) {
     }
     for (std::size_t k : {1u, 5u, 31u}) {
         const std::size_t n = 64;
-        Case cosine{"cosine of " + std::to_string(k) + " cycles", n, std::vector<float>(n), std::vector<float>(n, 0.0f)};
+        Case cosine{"cosine of " + std::to_string(k) + " cycles", n, std::vector<float>(n),
+                    std::vector<float>(n, 0.0f)};
         Case sine{"sine of " + std::to_string(k) + " cycles", n, std::vector<float>(n), std::vector<float>(n, 0.0f)};
         for (std::size_t j = 0; j < n; ++j) {
             const double phase = 2.0 * std::numbers::pi * static_cast<double>(j * k) / static_cast<double>(n);
@@ -159,7 +163,8 @@ TEST(RealPackedFft, PureSignalsLandInTheirBins) {
             std::vector<float> b = c.signal;
             fft.forward(b, kernel);
             for (std::size_t i = 0; i < c.n; ++i) {
-                EXPECT_NEAR(b[i], c.packed[i], 1e-5 * static_cast<double>(c.n)) << c.what << ", " << name(kernel, c.n) << ", float " << i;
+                EXPECT_NEAR(b[i], c.packed[i], 1e-5 * static_cast<double>(c.n))
+                    << c.what << ", " << name(kernel, c.n) << ", float " << i;
             }
         }
     }
@@ -174,10 +179,13 @@ TEST(RealPackedFft, KernelsAgreeUpToRounding) {
         fft.forward(plain, FftKernel::Plain);
         fft.forward(vector, FftKernel::Avx2Fma);
         const double bound = 2.0 * EPS * std::log2(static_cast<double>(n)) * norm2(x);
-        for (std::size_t i = 0; i < n; ++i) ASSERT_NEAR(plain[i], vector[i], bound) << "forward n=" << n << " float " << i;
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_NEAR(plain[i], vector[i], bound) << "forward n=" << n << " float " << i;
         fft.inverse(plain, FftKernel::Plain);
         fft.inverse(vector, FftKernel::Avx2Fma);
-        for (std::size_t i = 0; i < n; ++i) ASSERT_NEAR(plain[i], vector[i], 4.0 * EPS * std::log2(static_cast<double>(n))) << "inverse n=" << n << " float " << i;
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_NEAR(plain[i], vector[i], 4.0 * EPS * std::log2(static_cast<double>(n)))
+                << "inverse n=" << n << " float " << i;
     }
 }
 
@@ -188,15 +196,18 @@ TEST(RealPackedFft, TablesHoldTheFactorsOfEveryStage) {
     EXPECT_EQ(fft.stages(), 3u);
     EXPECT_EQ(std::vector<std::size_t>(fft.bitrev().begin(), fft.bitrev().end()),
               (std::vector<std::size_t>{0, 4, 2, 6, 1, 5, 3, 7}));
-    EXPECT_EQ(std::vector<std::size_t>(fft.offsets().begin(), fft.offsets().end()), (std::vector<std::size_t>{0, 0, 2, 6}));
+    EXPECT_EQ(std::vector<std::size_t>(fft.offsets().begin(), fft.offsets().end()),
+              (std::vector<std::size_t>{0, 0, 2, 6}));
     ASSERT_EQ(fft.twiddles().size(), 14u);
     ASSERT_EQ(fft.post().size(), 16u);
     // Stage s, position h: cos, sin of -2 pi h / 2^s.
     for (std::size_t s = 1; s <= 3; ++s) {
         for (std::size_t h = 0; h < (std::size_t{1} << (s - 1)); ++h) {
-            const double angle = -2.0 * std::numbers::pi * static_cast<double>(h) / static_cast<double>(std::size_t{1} << s);
+            const double angle =
+                -2.0 * std::numbers::pi * static_cast<double>(h) / static_cast<double>(std::size_t{1} << s);
             EXPECT_EQ(fft.twiddles()[fft.offsets()[s] + 2 * h], static_cast<float>(std::cos(angle))) << s << "/" << h;
-            EXPECT_EQ(fft.twiddles()[fft.offsets()[s] + 2 * h + 1], static_cast<float>(std::sin(angle))) << s << "/" << h;
+            EXPECT_EQ(fft.twiddles()[fft.offsets()[s] + 2 * h + 1], static_cast<float>(std::sin(angle)))
+                << s << "/" << h;
         }
     }
     for (std::size_t k = 0; k < 8; ++k) {

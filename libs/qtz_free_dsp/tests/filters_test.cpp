@@ -39,7 +39,9 @@ std::complex<double> measured_gain(double f, Step&& step) {
 // The analog prototype at the prewarped frequency: Omega = tan(pi f / rate) / tan(pi fc / rate),
 // D = 1 - Omega^2 + i k Omega; the low, band and high outputs are 1 / D, Omega / D, Omega^2 / D
 // in magnitude.
-double omega(double f, double cutoff) { return std::tan(std::numbers::pi * f / RATE) / std::tan(std::numbers::pi * cutoff / RATE); }
+double omega(double f, double cutoff) {
+    return std::tan(std::numbers::pi * f / RATE) / std::tan(std::numbers::pi * cutoff / RATE);
+}
 double denominator(double w, double k) { return std::abs(std::complex<double>(1.0 - w * w, k * w)); }
 
 }  // namespace
@@ -71,8 +73,10 @@ TEST(Crossover, BandsAreSquaredButterworthsThatSumToAnAllPass) {
     for (double f : FREQUENCIES) {
         const double w4 = std::pow(omega(f, cutoff), 4.0);
         Crossover low = Crossover::make(static_cast<float>(cutoff), RATE_F), high = low, both = low;
-        const double g_low = std::abs(measured_gain(f, [&](double x) { return static_cast<double>(low.process(static_cast<float>(x)).low); }));
-        const double g_high = std::abs(measured_gain(f, [&](double x) { return static_cast<double>(high.process(static_cast<float>(x)).high); }));
+        const double g_low = std::abs(
+            measured_gain(f, [&](double x) { return static_cast<double>(low.process(static_cast<float>(x)).low); }));
+        const double g_high = std::abs(
+            measured_gain(f, [&](double x) { return static_cast<double>(high.process(static_cast<float>(x)).high); }));
         const double g_sum = std::abs(measured_gain(f, [&](double x) {
             const auto o = both.process(static_cast<float>(x));
             return static_cast<double>(o.low + o.high);
@@ -92,7 +96,10 @@ TEST(ThreeBand, BandsFollowBothSplitsAndSumToAnAllPass) {
             ThreeBand split = ThreeBand::make(static_cast<float>(lo), static_cast<float>(hi), RATE_F);
             const double gain = std::abs(measured_gain(f, [&](double x) {
                 const auto o = split.process(static_cast<float>(x));
-                return static_cast<double>(band == 0 ? o.low : band == 1 ? o.mid : band == 2 ? o.high : o.low + o.mid + o.high);
+                return static_cast<double>(band == 0   ? o.low
+                                           : band == 1 ? o.mid
+                                           : band == 2 ? o.high
+                                                       : o.low + o.mid + o.high);
             }));
             const double want = band < 3 ? expected[band] : 1.0;
             EXPECT_NEAR(gain, want, 2e-3 * std::max(want, 1e-2)) << f << " Hz, band " << band;
@@ -140,8 +147,9 @@ TEST(Filters, CoefficientsOfACrossoverAThreeBandAndAResonator) {
 
     // The high split lies at least an octave above the low one.
     const Crossover at_1000 = Crossover::make(1000.0f, RATE_F);
-    for (const auto& [low, high, expected_high] : {std::tuple{500.0f, 800.0f, 1000.0f}, std::tuple{500.0f, 5000.0f, 5000.0f},
-                                                   std::tuple{500.0f, std::numeric_limits<float>::quiet_NaN(), 1000.0f}}) {
+    for (const auto& [low, high, expected_high] :
+         {std::tuple{500.0f, 800.0f, 1000.0f}, std::tuple{500.0f, 5000.0f, 5000.0f},
+          std::tuple{500.0f, std::numeric_limits<float>::quiet_NaN(), 1000.0f}}) {
         const ThreeBand t = ThreeBand::make(low, high, RATE_F);
         const Crossover want_high = Crossover::make(expected_high, RATE_F);
         const Crossover want_low = Crossover::make(low, RATE_F);
@@ -237,5 +245,6 @@ TEST(FiltersDeath, SampleRatesTooLowForAnyCutoffAndLimitsBelowTheRateStopTheProg
     EXPECT_DEATH((void)Svf::make(1000.0f, 1.0f, std::numeric_limits<float>::quiet_NaN()), "min = 1, max = NaN\n");
     EXPECT_DEATH((void)Resonator::make(2.0, 1000.0), "min > max, or either was NaN. min = 1, max = 0.9\n");
     const Resonator r = Resonator::make(RATE, 1000.0);
-    EXPECT_DEATH((void)r.holding_damping(1, 0.5, 0.25, 0.0, -0.5), "min > max, or either was NaN. min = -0.25, max = -0.5\n");
+    EXPECT_DEATH((void)r.holding_damping(1, 0.5, 0.25, 0.0, -0.5),
+                 "min > max, or either was NaN. min = -0.25, max = -0.5\n");
 }

@@ -38,7 +38,8 @@ double sum_at(const std::vector<Sine>& sines, double t) {
 std::vector<float> windowed_spectrum(const std::vector<Sine>& sines, std::size_t n, std::size_t start = 0) {
     std::vector<float> x(n);
     for (std::size_t j = 0; j < n; ++j) {
-        const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
+        const double hann =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / static_cast<double>(n));
         x[j] = static_cast<float>(hann * sum_at(sines, static_cast<double>(start + j) / RATE));
     }
     RealPackedFft::make(n).forward(x);
@@ -76,11 +77,14 @@ TEST(SpectrumPeaks, ASumOfSinesGivesEachSineLoudestFirst) {
     for (std::size_t i = 0; i < 4; ++i) {
         const Sine& want = sines[loudest_first[i]];
         EXPECT_NEAR(out[i].frequency, want.frequency, 0.1 * bin_width(n)) << i;
-        EXPECT_NEAR(out[i].amplitude, want.amplitude, 0.04 * want.amplitude) << i;  // the parabola is worst half a bin off
+        EXPECT_NEAR(out[i].amplitude, want.amplitude, 0.04 * want.amplitude)
+            << i;  // the parabola is worst half a bin off
     }
 
     // A band keeps only the peaks inside it: 1000 Hz up to 3003.3 Hz's bin (exclusive).
-    ASSERT_EQ(qtz_free_dsp::spectrum::peaks_between(s, out, RATE, 1000.0f, 3003.3f - 2.0f * static_cast<float>(bin_width(n)), 10.0f), 1u);
+    ASSERT_EQ(qtz_free_dsp::spectrum::peaks_between(s, out, RATE, 1000.0f,
+                                                    3003.3f - 2.0f * static_cast<float>(bin_width(n)), 10.0f),
+              1u);
     EXPECT_NEAR(out[0].frequency, 1234.5, 0.1 * bin_width(n));
 }
 
@@ -100,7 +104,8 @@ TEST(SpectrumPeaks, AFullListKeepsTheLoudestAndEqualPeaksInOrderOfFrequency) {
         {"falling", {3, 2, 1}, {{static_cast<float>(10 * b), 3}, {static_cast<float>(20 * b), 2}}},
     };
     for (const Case& c : cases) {
-        const std::vector<float> s = lines(n, {{10, c.amplitudes[0] * scale}, {20, c.amplitudes[1] * scale}, {30, c.amplitudes[2] * scale}});
+        const std::vector<float> s =
+            lines(n, {{10, c.amplitudes[0] * scale}, {20, c.amplitudes[1] * scale}, {30, c.amplitudes[2] * scale}});
         std::vector<Peak> out(2);
         ASSERT_EQ(qtz_free_dsp::spectrum::peaks(s, out, RATE, 0.0f), 2u) << c.what;
         for (std::size_t i = 0; i < 2; ++i) {
@@ -134,12 +139,14 @@ TEST(SpectrumPeaks, EmptyBandsAndListsFindNothing) {
 namespace {
 
 // Runs a sum of sines through an analysis and a detector; answers the last frame's peaks.
-std::vector<DetectedPeak> detect_sines(const std::vector<Sine>& sines, std::size_t window, std::size_t hop, std::size_t frames) {
+std::vector<DetectedPeak> detect_sines(const std::vector<Sine>& sines, std::size_t window, std::size_t hop,
+                                       std::size_t frames) {
     Stft stft = Stft::make(window, 8, window, hop);
     PeakDetector detector = PeakDetector::make(window);
     std::vector<float> x(hop);
     for (std::size_t f = 0; f < frames + window / hop; ++f) {
-        for (std::size_t j = 0; j < hop; ++j) x[j] = static_cast<float>(sum_at(sines, static_cast<double>(f * hop + j) / RATE));
+        for (std::size_t j = 0; j < hop; ++j)
+            x[j] = static_cast<float>(sum_at(sines, static_cast<double>(f * hop + j) / RATE));
         if (stft.analyse(x) != 0 && f + 1 >= window / hop) detector.detect(*stft.latest(), RATE);
     }
     return {detector.peaks().begin(), detector.peaks().end()};
@@ -226,5 +233,6 @@ TEST(PeakDetectorDeath, WindowsBeyondTheBuffersAndShortFramesStopTheProgram) {
     EXPECT_DEATH(d.set_window(1025), "window 1025 is over the detector's\n");
     d.set_window(512);
     const std::vector<float> s(256, 0.0f);
-    EXPECT_DEATH(d.detect(Frame{s, 256, 0, 0}, RATE), "a frame of 256 floats is shorter than the detector's window 512\n");
+    EXPECT_DEATH(d.detect(Frame{s, 256, 0, 0}, RATE),
+                 "a frame of 256 floats is shorter than the detector's window 512\n");
 }

@@ -62,15 +62,16 @@ TEST(Power, GivesWhatPowfGivesWhereTheResultIsExactOrSpecial) {
             const bool special_x = x == 0.0f || x == 1.0f || std::isinf(x) || std::isnan(x);
             if (!special_x && !special_y) continue;  // a value, not an edge: the accuracy tests have it
             if ((x < 0.0f || std::signbit(x)) && !special_y && whole(y)) continue;  // powf's odd and even whole y
-            EXPECT_TRUE(same(std::pow(x, y), power(x, y))) << x << " ^ " << y << ": powf " << std::pow(x, y)
-                                                           << ", ours " << power(x, y);
+            EXPECT_TRUE(same(std::pow(x, y), power(x, y)))
+                << x << " ^ " << y << ": powf " << std::pow(x, y) << ", ours " << power(x, y);
         }
     }
 }
 
 TEST(Power, IsCorrectlyRoundedOnALargeSampleWhereverPowfIsAndNeverAUnitOff) {
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<std::uint32_t> audio(std::bit_cast<std::uint32_t>(0x1p-30f), std::bit_cast<std::uint32_t>(1.0f));
+    std::uniform_int_distribution<std::uint32_t> audio(std::bit_cast<std::uint32_t>(0x1p-30f),
+                                                       std::bit_cast<std::uint32_t>(1.0f));
     std::uniform_int_distribution<std::uint32_t> positive(1, std::bit_cast<std::uint32_t>(MOST));
     const float fixed[] = {0.1f, 10.0f, 0.5f, 3.0f, 2.0f, 2.2387211f, 0.44668359f, 7.3f};
     constexpr int N = 1 << 20;
@@ -110,8 +111,10 @@ TEST(Power, SquaresExactlyAndTakesSubnormalsAsTheyAre) {
 TEST(Power, LaneFormsGiveTheOneLaneBitsForEveryKindOfInput) {
     using qtz_free_dsp::detail::Lanes;
     std::mt19937 rng(7);
-    const float specials[] = {0.0f, -0.0f, TINY, -TINY, 1e-40f, LEAST_NORMAL, 1.0f, -1.0f, 0.5f, MOST, INF, -INF, NaN, -NaN};
-    const float ys[] = {0.44668359f, 2.2387211f, 0.1f, 10.0f, 0.5f, -1.5f, 1.0f, 2.0f, 0.0f, 3.0f, INF, -INF, NaN, 1e-30f};
+    const float specials[] = {0.0f,  -0.0f, TINY, -TINY, 1e-40f, LEAST_NORMAL, 1.0f,
+                              -1.0f, 0.5f,  MOST, INF,   -INF,   NaN,          -NaN};
+    const float ys[] = {0.44668359f, 2.2387211f, 0.1f, 10.0f, 0.5f, -1.5f, 1.0f,
+                        2.0f,        0.0f,       3.0f, INF,   -INF, NaN,   1e-30f};
     std::vector<float> x, lanes;
     int forms_run = 0;
     for (const Lanes form : {Lanes::Four, Lanes::Eight, Lanes::Sixteen}) {

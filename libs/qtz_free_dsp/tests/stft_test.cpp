@@ -30,8 +30,10 @@ std::vector<float> noise(std::size_t n) {
 std::vector<float> hand_cut(const std::vector<float>& signal, std::size_t end, std::size_t window) {
     std::vector<float> frame(window);
     for (std::size_t j = 0; j < window; ++j) {
-        const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(end) - static_cast<std::ptrdiff_t>(window) + static_cast<std::ptrdiff_t>(j);
-        const float hann = 0.5f - 0.5f * std::cos(2.0f * 3.1415927f * static_cast<float>(j) / static_cast<float>(window));
+        const std::ptrdiff_t at =
+            static_cast<std::ptrdiff_t>(end) - static_cast<std::ptrdiff_t>(window) + static_cast<std::ptrdiff_t>(j);
+        const float hann =
+            0.5f - 0.5f * std::cos(2.0f * 3.1415927f * static_cast<float>(j) / static_cast<float>(window));
         frame[j] = at < 0 ? 0.0f : signal[static_cast<std::size_t>(at)] * hann;
     }
     RealPackedFft::make(window).forward(frame);
@@ -73,7 +75,8 @@ TEST(Stft, FramesAreTheWindowedTransformsOfTheNewestSamples) {
             const std::size_t completed = s.analyse(std::span(signal).subspan(taken, n));
             taken += n;
             frames += completed;
-            const std::string where = std::to_string(c.window) + "/" + std::to_string(c.hop) + " at " + std::to_string(taken);
+            const std::string where =
+                std::to_string(c.window) + "/" + std::to_string(c.hop) + " at " + std::to_string(taken);
             ASSERT_EQ(frames, taken / c.hop) << where;
             ASSERT_EQ(s.pos(), taken % c.hop) << where;
             if (completed == 0) continue;
@@ -94,7 +97,8 @@ TEST(Stft, FramesAreTheWindowedTransformsOfTheNewestSamples) {
 TEST(Stft, ASineOnABinShowsAsThatBinAtAQuarterOfTheWindow) {
     Stft s = Stft::make(512, 4, 512, 128);
     std::vector<float> sine(2048);
-    for (std::size_t j = 0; j < sine.size(); ++j) sine[j] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 12.0 * static_cast<double>(j) / 512.0));
+    for (std::size_t j = 0; j < sine.size(); ++j)
+        sine[j] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 12.0 * static_cast<double>(j) / 512.0));
     s.analyse(sine);
     const Frame f = *s.latest();
     EXPECT_NEAR(std::hypot(f.data[24], f.data[25]), 0.5 * 512 / 4, 1e-2);
@@ -126,7 +130,8 @@ TEST(Stft, ConfigureAndRestartForgetTheFramesAndTheSamples) {
 }
 
 TEST(StftDeath, WindowsAndHopsOutsideTheLimitsStopTheProgram) {
-    EXPECT_DEATH((void)Stft::make(100, 4, 128, 32), "an STFT's largest window must be a power of two of at least 128, not 100\n");
+    EXPECT_DEATH((void)Stft::make(100, 4, 128, 32),
+                 "an STFT's largest window must be a power of two of at least 128, not 100\n");
     EXPECT_DEATH((void)Stft::make(64, 4, 64, 32), "of at least 128, not 64\n");
     Stft four = Stft::make(1024, 4, 256, 64);
     Stft three = Stft::make(1024, 3, 256, 128);

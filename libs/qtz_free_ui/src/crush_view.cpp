@@ -61,7 +61,8 @@ std::vector<std::pair<float, float>> crush_cycle(const CrushCycle& settings, std
 bool CrushView::update(skeinframe::EditorState& state) {
     std::array<float, 7> now{};
     for (std::size_t i = 0; i < params.size(); ++i) now[i] = state.model().value(params[i]);
-    if (values && std::bit_cast<std::array<std::uint32_t, 7>>(*values) == std::bit_cast<std::array<std::uint32_t, 7>>(now)) {
+    if (values &&
+        std::bit_cast<std::array<std::uint32_t, 7>>(*values) == std::bit_cast<std::array<std::uint32_t, 7>>(now)) {
         return false;
     }
     values = now;
@@ -70,7 +71,8 @@ bool CrushView::update(skeinframe::EditorState& state) {
 
 void CrushView::draw(skeinframe::raster::Pixmap& pixmap, const skeinframe::Rect& rect,
                      const skeinframe::raster::Transform& transform, const skeinframe::WidgetState&) const {
-    if (rect.w > 0 && rect.h > 0) pixmap.fill_rect(rect.x, rect.y, rect.w, rect.h, Paint::colour(colour(screen, 255)), transform);
+    if (rect.w > 0 && rect.h > 0)
+        pixmap.fill_rect(rect.x, rect.y, rect.w, rect.h, Paint::colour(colour(screen, 255)), transform);
     if (!values) return;
 
     const float x0 = rect.x + inset;
@@ -81,7 +83,8 @@ void CrushView::draw(skeinframe::raster::Pixmap& pixmap, const skeinframe::Rect&
     PathBuilder zero;
     zero.move_to(x0, ym);
     zero.line_to(x0 + width, ym);
-    if (auto path = std::move(zero).finish()) pixmap.stroke_path(*path, Paint::colour(colour(axis, 255)), line(1.0f), transform);
+    if (auto path = std::move(zero).finish())
+        pixmap.stroke_path(*path, Paint::colour(colour(axis, 255)), line(1.0f), transform);
 
     const std::array<float, 7>& v = *values;
     const CrushCycle settings{
@@ -110,8 +113,10 @@ void CrushView::draw(skeinframe::raster::Pixmap& pixmap, const skeinframe::Rect&
         }
         return std::move(b).finish();
     };
-    const auto dry_alpha_byte = static_cast<std::uint8_t>(std::clamp(skeinframe::num::round_saturate<int>(dry_alpha * 255.0f), 0, 255));
-    if (auto path = trace(false)) pixmap.stroke_path(*path, Paint::colour(colour(dry, dry_alpha_byte)), line(1.0f), transform);
+    const auto dry_alpha_byte =
+        static_cast<std::uint8_t>(std::clamp(skeinframe::num::round_saturate<int>(dry_alpha * 255.0f), 0, 255));
+    if (auto path = trace(false))
+        pixmap.stroke_path(*path, Paint::colour(colour(dry, dry_alpha_byte)), line(1.0f), transform);
     if (auto path = trace(true)) pixmap.stroke_path(*path, Paint::colour(colour(wet, 255)), line(wet_width), transform);
 }
 

@@ -42,9 +42,9 @@ constexpr ParamSpec spec(std::string_view name, float min, float max, float def)
 
 // The seven settings the screen reads, then one it does not.
 constexpr ParamSpec PARAMS[] = {
-    spec("Gain", 0, 20, 0),       ParamSpec::toggle("Auto Gain"), spec("Gamma", -1, 1, 0),
-    spec("Bit Depth", 1, 16, 4),  spec("Smoothing", 0, 100, 0),   ParamSpec::toggle("Crush Mode"),
-    spec("Mix", 0, 100, 100),     spec("Decay", 1, 5000, 115),
+    spec("Gain", 0, 20, 0),      ParamSpec::toggle("Auto Gain"), spec("Gamma", -1, 1, 0),
+    spec("Bit Depth", 1, 16, 4), spec("Smoothing", 0, 100, 0),   ParamSpec::toggle("Crush Mode"),
+    spec("Mix", 0, 100, 100),    spec("Decay", 1, 5000, 115),
 };
 constexpr ParamIndex GAIN{0}, AUTO{1}, GAMMA{2}, BITS{3}, SMOOTHING{4}, MODE{5}, MIX{6}, DECAY{7};
 constexpr std::array<ParamIndex, 7> SEVEN = {GAIN, AUTO, GAMMA, BITS, SMOOTHING, MODE, MIX};
@@ -91,7 +91,8 @@ TEST(CrushCycle, PassesTheSineThroughWhenTheQuantiserIsOpenOrMixedOut) {
     const Case cases[] = {
         {{.smoothing = 100, .mix = 100}, "smoothing 100 %, mix 100 %"},
         {{.gain = 20, .gamma = 0.7f, .bits = 1, .mix = 0}, "mix 0 %"},
-        {{.gamma = -0.4f, .bits = 2.5f, .smoothing = 40, .mix = 0, .automatic = true, .symmetric = true}, "mix 0 %, auto"},
+        {{.gamma = -0.4f, .bits = 2.5f, .smoothing = 40, .mix = 0, .automatic = true, .symmetric = true},
+         "mix 0 %, auto"},
         {{.mix = -20}, "mix below 0 % counts as 0 %"},
     };
     for (const Case& c : cases) {
@@ -115,9 +116,9 @@ TEST(CrushCycle, TheAutomaticGainCrushesAtUnitLevelWithoutTheGainKnob) {
     const auto with_auto = crush_cycle({.gain = 20, .bits = 2, .automatic = true}, 64);
     const auto at_0db = crush_cycle({.gain = 0, .bits = 2, .automatic = true}, 64);
     EXPECT_EQ(with_auto, at_0db) << "the Gain knob does nothing while the automatic gain works";
-    EXPECT_FLOAT_EQ(std::max_element(with_auto.begin(), with_auto.end(),
-                                     [](auto a, auto b) { return a.second < b.second; })->second,
-                    1.0f);
+    EXPECT_FLOAT_EQ(
+        std::max_element(with_auto.begin(), with_auto.end(), [](auto a, auto b) { return a.second < b.second; })->second,
+        1.0f);
 }
 
 // ---- when it repaints ----
@@ -179,8 +180,8 @@ Rgba8 dry_over_screen() {
 }
 
 ::testing::AssertionResult near(Rgba8 got, Rgba8 want, int tolerance) {
-    const int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b),
-                            std::abs(got.a - want.a)});
+    const int d = std::max(
+        {std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b), std::abs(got.a - want.a)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << +got.r << ", " << +got.g << ", " << +got.b << ", " << +got.a
                                          << ") is not (" << +want.r << ", " << +want.g << ", " << +want.b << ", "
@@ -234,7 +235,8 @@ TEST(CrushViewDraw, PicturesAtTwoSettingsForAPerson) {
     // the 3-pixel stroke covers it whole.
     for (const auto& [picture, settings] :
          {std::pair<const Pixmap*, CrushCycle>{&defaults, {}},
-          std::pair<const Pixmap*, CrushCycle>{&low, {.gamma = -0.3f, .bits = 2, .smoothing = 30, .symmetric = true}}}) {
+          std::pair<const Pixmap*, CrushCycle>{&low,
+                                               {.gamma = -0.3f, .bits = 2, .smoothing = 30, .symmetric = true}}}) {
         const auto cycle = crush_cycle(settings, 140);
         for (std::size_t i = 0; i < cycle.size(); ++i) {
             const float v = std::clamp(cycle[i].second, -1.0f, 1.0f);
@@ -246,7 +248,8 @@ TEST(CrushViewDraw, PicturesAtTwoSettingsForAPerson) {
     }
     std::size_t differ = 0;
     for (std::uint32_t y = 0; y < defaults.height(); ++y) {
-        for (std::uint32_t x = 0; x < defaults.width(); ++x) differ += !near(defaults.rgba_at(x, y), low.rgba_at(x, y), 40);
+        for (std::uint32_t x = 0; x < defaults.width(); ++x)
+            differ += !near(defaults.rgba_at(x, y), low.rgba_at(x, y), 40);
     }
     EXPECT_GT(differ, 500u) << "the settings change the picture";
 }

@@ -70,7 +70,8 @@ PresetBrowser PresetBrowser::make(const Rect& rect, std::unique_ptr<PresetStore>
 
 PresetBrowser::PresetBrowser(const Rect& rect, SharedCell shared, Place place, EditorState& state)
     : place_list_(List::make(Geometry{rect}.places(), {}, [](std::size_t, EditorState&) { return Reply::ignored(); })),
-      preset_list_(List::make(Geometry{rect}.presets(), {}, [](std::size_t, EditorState&) { return Reply::ignored(); })),
+      preset_list_(
+          List::make(Geometry{rect}.presets(), {}, [](std::size_t, EditorState&) { return Reply::ignored(); })),
       search_(empty_search(Geometry{rect}.search())),
       seen_(seen(state)),
       place_(std::move(place)),
@@ -234,8 +235,8 @@ void PresetBrowser::say(const SharedCell& shared, std::optional<std::string> tex
 
 std::string debug_text(const PresetBrowser& browser) {
     std::ostringstream out;
-    out << "PresetBrowser { rect: " << browser.rect_ << ", place: " << browser.place_ << ", query: \""
-        << browser.query_ << "\", entries: " << browser.entries_.size() << ", .. }";
+    out << "PresetBrowser { rect: " << browser.rect_ << ", place: " << browser.place_ << ", query: \"" << browser.query_
+        << "\", entries: " << browser.entries_.size() << ", .. }";
     return out.str();
 }
 

@@ -17,8 +17,8 @@ namespace skeinframe::browser {
 
 namespace {
 
-constexpr float PRESET_MENU_HEIGHT = 60.0f;   // three rows
-constexpr float FOLDER_MENU_HEIGHT = 42.0f;   // two rows
+constexpr float PRESET_MENU_HEIGHT = 60.0f;  // three rows
+constexpr float FOLDER_MENU_HEIGHT = 42.0f;  // two rows
 constexpr std::string_view LIBRARY_FILE = "User presets.presetbank";
 
 std::vector<std::string> named_folders(const PresetStore& store) {
@@ -38,11 +38,12 @@ List PresetBrowser::folder_menu(const std::string& folder, std::size_t row, Poin
     const Rect confirm = confirm_rect();
     const bool select = place_ == Place::user(folder);
     SharedCell shared = shared_;
-    return List::make(menu_at(at, FOLDER_MENU_HEIGHT, bounds_), {"Rename", "Delete"},
-                      [=](std::size_t item, EditorState&) {
-                          if (item == 0) return Reply::replace(std::make_unique<TextField>(folder_rename(shared, row_rect, folder, select)));
-                          return Reply::replace(std::make_unique<dialog::Confirm>(folder_delete(shared, confirm, folder)));
-                      });
+    return List::make(
+        menu_at(at, FOLDER_MENU_HEIGHT, bounds_), {"Rename", "Delete"}, [=](std::size_t item, EditorState&) {
+            if (item == 0)
+                return Reply::replace(std::make_unique<TextField>(folder_rename(shared, row_rect, folder, select)));
+            return Reply::replace(std::make_unique<dialog::Confirm>(folder_delete(shared, confirm, folder)));
+        });
 }
 
 List PresetBrowser::preset_menu(const Entry& entry, std::size_t row, Point at) const {
@@ -56,7 +57,8 @@ List PresetBrowser::preset_menu(const Entry& entry, std::size_t row, Point at) c
     return List::make(menu, {"Rename", "Move to\u2026", "Delete"}, [=](std::size_t item, EditorState&) {
         if (item == 0) return Reply::replace(std::make_unique<TextField>(preset_rename(shared, row_rect, path, place)));
         if (item == 1) {
-            return Reply::replace(std::make_unique<List>(move_menu(bounds, shared, Point{menu.x, menu.y}, path, place)));
+            return Reply::replace(
+                std::make_unique<List>(move_menu(bounds, shared, Point{menu.x, menu.y}, path, place)));
         }
         return Reply::replace(std::make_unique<dialog::Confirm>(preset_delete(shared, confirm, path, place)));
     });
@@ -182,7 +184,8 @@ List move_menu(Size bounds, const SharedCell& shared, Point anchor, PresetPath p
                       });
 }
 
-std::unique_ptr<dialog::SaveAs> save_as_dialog(EditorState& state, const Rect& anchor, std::optional<std::string> folder_hint) {
+std::unique_ptr<dialog::SaveAs> save_as_dialog(EditorState& state, const Rect& anchor,
+                                               std::optional<std::string> folder_hint) {
     auto setup = state.preset_setup();
     if (!setup) return nullptr;
     std::shared_ptr<PresetStore> store = std::move(setup->first);
@@ -230,8 +233,8 @@ std::unique_ptr<dialog::SaveAs> save_as_dialog(EditorState& state, const Rect& a
                 return Reply::close();
             })));
     };
-    return std::make_unique<dialog::SaveAs>(
-        dialog::SaveAs::make(box, std::move(initial_name), std::move(folder), std::move(folders), editor.w, editor.h, std::move(save)));
+    return std::make_unique<dialog::SaveAs>(dialog::SaveAs::make(
+        box, std::move(initial_name), std::move(folder), std::move(folders), editor.w, editor.h, std::move(save)));
 }
 
 }  // namespace skeinframe::browser

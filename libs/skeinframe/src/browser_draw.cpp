@@ -14,8 +14,8 @@ constexpr float DROP_TARGET_WIDTH = 2.0f;  // logical
 
 }  // namespace
 
-void PresetBrowser::draw_text(std::string_view text, float x, const Rect& box, ThemeColour colour, raster::Pixmap& pixmap,
-                              const raster::Transform& transform) const {
+void PresetBrowser::draw_text(std::string_view text, float x, const Rect& box, ThemeColour colour,
+                              raster::Pixmap& pixmap, const raster::Transform& transform) const {
     dialog::label(*lettering_.face, lettering_.text, pixmap, text, x, box, colour, transform);
 }
 
@@ -61,7 +61,8 @@ void PresetBrowser::draw_footer(raster::Pixmap& pixmap, const raster::Transform&
     if (status) draw_text(*status, rect_.x + 7, geometry().status(buttons.front().x), theme.text, pixmap, transform);
 
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        dialog::button(*lettering_.face, lettering_.text, pixmap, labels[i], buttons[i], hovered_button_ == i, false, transform);
+        dialog::button(*lettering_.face, lettering_.text, pixmap, labels[i], buttons[i], hovered_button_ == i, false,
+                       transform);
     }
 }
 

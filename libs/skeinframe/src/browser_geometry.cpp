@@ -75,7 +75,8 @@ std::vector<Rect> Geometry::footer(std::span<const float> natural) const {
     float after = 0;
     for (std::size_t i = natural.size(); i-- > 0;) {
         after += natural[i] + 4;
-        out[i] = Rect{std::round(rect.x + rect.w - 1 - after * s), rect.y + rect.h - 25, std::floor(s * natural[i]), 20};
+        out[i] =
+            Rect{std::round(rect.x + rect.w - 1 - after * s), rect.y + rect.h - 25, std::floor(s * natural[i]), 20};
     }
     return out;
 }

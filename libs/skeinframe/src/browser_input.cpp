@@ -4,9 +4,9 @@
 #include <utility>
 #include <variant>
 
+#include "in_quotes.hpp"
 #include "skeinframe/browser.hpp"
 #include "skeinframe/browser_dialogs.hpp"
-#include "in_quotes.hpp"
 
 namespace skeinframe::browser {
 
@@ -52,7 +52,8 @@ Reply PresetBrowser::down(const raw::Down& down, const RawEvent& event, EditorSt
             if (!is_user_entry(*entry)) return Reply::handled();
             return Reply::open(std::make_unique<List>(preset_menu(entries_[*entry], *entry, p)));
         }
-        if (user_folder) return Reply::open(std::make_unique<List>(folder_menu(*rows_[*place].place.folder, *place, p)));
+        if (user_folder)
+            return Reply::open(std::make_unique<List>(folder_menu(*rows_[*place].place.folder, *place, p)));
         return Reply::handled();
     }
     if (entry && is_user_entry(*entry) && on_more(preset_row(*entry), p.x)) {
@@ -158,8 +159,10 @@ Reply PresetBrowser::move(const raw::Move& move, const RawEvent& event, EditorSt
         if (old) rects.push_back(intersection(row_rect(*old), area));
         if (now) rects.push_back(intersection(row_rect(*now), area));
     };
-    changed_row(hovered_place_, place, [&](std::size_t i) { return place_row(i); }, places_area);
-    changed_row(hovered_entry_, entry, [&](std::size_t i) { return preset_row(i); }, presets_area);
+    changed_row(
+        hovered_place_, place, [&](std::size_t i) { return place_row(i); }, places_area);
+    changed_row(
+        hovered_entry_, entry, [&](std::size_t i) { return preset_row(i); }, presets_area);
     if (button != hovered_button_) {
         if (hovered_button_) rects.push_back(footer_button(*hovered_button_));
         if (button) rects.push_back(footer_button(*button));
@@ -192,8 +195,10 @@ Reply PresetBrowser::forward(const RawEvent& event, EditorState& state) {
     Reply answer = Reply::ignored();
     const std::optional<Point> at = position_of(event.kind);
     const bool is_move = std::holds_alternative<raw::Move>(event.kind);
-    if (!at || is_move || contains(places_rect(), *at)) answer = std::move(answer).and_then(place_list_.input(event, state));
-    if (!at || is_move || contains(presets_rect(), *at)) answer = std::move(answer).and_then(preset_list_.input(event, state));
+    if (!at || is_move || contains(places_rect(), *at))
+        answer = std::move(answer).and_then(place_list_.input(event, state));
+    if (!at || is_move || contains(presets_rect(), *at))
+        answer = std::move(answer).and_then(preset_list_.input(event, state));
     if (const auto row = take(place_click_)) return place_click(*row, state);
     if (const auto index = take(preset_click_)) return load(*index, state);
     return answer;

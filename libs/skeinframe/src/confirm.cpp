@@ -28,8 +28,8 @@ void Confirm::draw(raster::Pixmap& pixmap, const raster::Transform& transform) c
     const Face& face = *lettering_.face;
     fill_rounded(pixmap, r, theme.background, transform);
     outline_in(pixmap, r, theme.outline, transform, 1.0f / transform.sx);
-    label(face, lettering_.text, pixmap, message_, r.x + 10.0f, Rect{r.x + 10.0f, r.y + 10.0f, r.w - 20.0f, 18.0f}, theme.text,
-          transform);
+    label(face, lettering_.text, pixmap, message_, r.x + 10.0f, Rect{r.x + 10.0f, r.y + 10.0f, r.w - 20.0f, 18.0f},
+          theme.text, transform);
     button(face, lettering_.text, pixmap, "Cancel", button_box(r, 0), hot_ == 0u, false, transform);
     button(face, lettering_.text, pixmap, action_label_, button_box(r, 1), hot_ == 1u, true, transform);
 }

@@ -15,7 +15,8 @@ void fill_rounded(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, 
     rounded_box::fill(pixmap, rect, colour, transform);
 }
 
-void outline_in(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform, float width) {
+void outline_in(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform,
+                float width) {
     rounded_box::stroke(pixmap, rounded_box::inset(rect, width / 2.0f), colour, width, transform);
 }
 
@@ -33,8 +34,8 @@ float label(const Face& face, const Shared<Text>& text, raster::Pixmap& pixmap, 
                                            ClipRect{box.x, box.y, box.x + box.w, box.y + box.h});
 }
 
-void button(const Face& face, const Shared<Text>& text, raster::Pixmap& pixmap, std::string_view caption, const Rect& box,
-            bool hot, bool primary, const raster::Transform& transform) {
+void button(const Face& face, const Shared<Text>& text, raster::Pixmap& pixmap, std::string_view caption,
+            const Rect& box, bool hot, bool primary, const raster::Transform& transform) {
     const Theme& theme = theme::active();
     const float s = transform.sx;
     if (primary) fill_rounded(pixmap, box, theme.selection, transform);
@@ -49,8 +50,8 @@ Rect centred_over(const Rect& anchor, float width, float height, float bound_w, 
         const float start = centre - size / 2.0f;
         return std::round(num::clamp_keep_nan(start, 2.0f, num::max_nan(2.0f, bound - 2.0f - size)));
     };
-    return Rect{place(anchor.x + anchor.w / 2.0f, width, bound_w), place(anchor.y + anchor.h / 2.0f, height, bound_h), width,
-                height};
+    return Rect{place(anchor.x + anchor.w / 2.0f, width, bound_w), place(anchor.y + anchor.h / 2.0f, height, bound_h),
+                width, height};
 }
 
 void chevron(raster::Pixmap& pixmap, ThemeColour colour, const raster::Transform& transform, float cx, float cy,
@@ -61,7 +62,8 @@ void chevron(raster::Pixmap& pixmap, ThemeColour colour, const raster::Transform
     pb.line_to(cx, cy + rise);
     pb.line_to(cx + half_width, cy - rise);
     if (const auto path = std::move(pb).finish()) {
-        const raster::Stroke line{.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
+        const raster::Stroke line{
+            .width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
         pixmap.stroke_path(*path, raster::Paint::colour(colour.colour()), line, transform);
     }
 }

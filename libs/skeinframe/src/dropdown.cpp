@@ -15,9 +15,9 @@ namespace skeinframe {
 namespace {
 
 constexpr float TEXT_SIZE = 11.0f;
-constexpr float TEXT_INSET = 6.0f;     // label pen from the field's left edge
-constexpr float MARGIN = 2.0f;         // menu to the panel's edges
-constexpr float GAP = 2.0f;            // menu to the field
+constexpr float TEXT_INSET = 6.0f;  // label pen from the field's left edge
+constexpr float MARGIN = 2.0f;      // menu to the panel's edges
+constexpr float GAP = 2.0f;         // menu to the field
 constexpr float MENU_ROW = List::ROW;
 constexpr float MENU_PAD = 6.0f;       // a list's top and bottom padding together
 constexpr std::size_t MENU_ROWS = 12;  // visible rows at most
@@ -31,7 +31,8 @@ std::uint8_t over_byte(std::uint8_t bottom, std::uint8_t top, std::uint8_t alpha
 
 }  // namespace
 
-DropDownField::DropDownField(std::span<const std::string_view> choices) : labels(choices), lettering(Lettering::shared()) {}
+DropDownField::DropDownField(std::span<const std::string_view> choices)
+    : labels(choices), lettering(Lettering::shared()) {}
 
 DropDownField DropDownField::for_control(const EditorState& state, ControlId control) {
     const std::span<const ParamIndex> params = state.controller().binding(control).params();
@@ -60,7 +61,8 @@ void DropDownField::draw(raster::Pixmap& pixmap, const Rect& rect, const raster:
     const float baseline = rect.y + rect.h / 2.0f + (m.ascent + m.descent) / 2.0f;
     const TextStyle style{*lettering.face, theme.text.colour(), TEXT_SIZE};
     const ClipRect clip{rect.x, rect.y, rect.x + rect.w - std::min(rect.h, 16.0f), rect.y + rect.h};
-    lettering.text.borrow_mut()->draw_clipped(pixmap, labels[index], style, transform, rect.x + TEXT_INSET, baseline, clip);
+    lettering.text.borrow_mut()->draw_clipped(pixmap, labels[index], style, transform, rect.x + TEXT_INSET, baseline,
+                                              clip);
 }
 
 namespace dropdown {
@@ -82,7 +84,8 @@ List menu(EditorState& state, ControlId control, ParamIndex param, float scale) 
     {
         const Lettering lettering = Lettering::shared();
         auto text = lettering.text.borrow_mut();
-        for (const std::string_view label : labels) widest = std::max(widest, text->width(*lettering.face, label, TEXT_SIZE, scale));
+        for (const std::string_view label : labels)
+            widest = std::max(widest, text->width(*lettering.face, label, TEXT_SIZE, scale));
     }
     Rect r;
     r.w = num::min_nan(panel.w - 2.0f * MARGIN, num::max_nan(ROW_EXTRA + widest, field.w));

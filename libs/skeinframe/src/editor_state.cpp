@@ -239,7 +239,8 @@ void EditorState::restore_ui_state(std::span<const UiStatePair> pairs) {
         } else if (key == "preset.modified") {
             session_.modified = value == "1";
         } else if (starts_with(key, PAGE_PREFIX)) {
-            const std::optional<std::uint16_t> group = layout_->page_group(std::string_view(key).substr(PAGE_PREFIX.size()));
+            const std::optional<std::uint16_t> group =
+                layout_->page_group(std::string_view(key).substr(PAGE_PREFIX.size()));
             const std::optional<std::uint16_t> page = page_number(value);
             if (group && page && *page < layout_->page_groups[*group].pages.size()) show_page(*group, *page);
         }

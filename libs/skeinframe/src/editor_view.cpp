@@ -32,10 +32,9 @@ namespace {
 // By ControlKind::Tag: knob, fader, selector, toggle, button, dropdown, preset, action, scope,
 // meter, canvas, radio, tab.
 constexpr std::array<Cursor, 13> KIND_CURSORS = {
-    Cursor::ResizeVertical, Cursor::ResizeVertical, Cursor::ResizeVertical, Cursor::PointingHand,
-    Cursor::PointingHand,   Cursor::PointingHand,   Cursor::PointingHand,   Cursor::PointingHand,
-    Cursor::Arrow,          Cursor::Arrow,          Cursor::Arrow,          Cursor::PointingHand,
-    Cursor::PointingHand,
+    Cursor::ResizeVertical, Cursor::ResizeVertical, Cursor::ResizeVertical, Cursor::PointingHand, Cursor::PointingHand,
+    Cursor::PointingHand,   Cursor::PointingHand,   Cursor::PointingHand,   Cursor::Arrow,        Cursor::Arrow,
+    Cursor::Arrow,          Cursor::PointingHand,   Cursor::PointingHand,
 };
 
 const Control& control_at(const Layout& layout, ControlId id) {
@@ -245,7 +244,8 @@ void EditorView::run_request(EditorState& state, const Request& request) {
         [&](const auto& r) {
             using R = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<R, Request::Menu>) {
-                open_panel(state, std::make_unique<List>(dropdown::menu(state, r.control, r.param, compositor_.scale())));
+                open_panel(state,
+                           std::make_unique<List>(dropdown::menu(state, r.control, r.param, compositor_.scale())));
             } else if constexpr (std::is_same_v<R, Request::Presets>) {
                 (void)control_at(layout, r.control);
                 if (std::unique_ptr<Panel> browser = presets::browser_for(state)) open_panel(state, std::move(browser));

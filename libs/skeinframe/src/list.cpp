@@ -63,7 +63,8 @@ float List::max_scroll() const { return ROW * static_cast<float>(items.size()) -
 
 List::Thumb List::thumb() const {
     const float th = track_height();
-    const float height = num::min_nan(th, num::max_nan(16.0f, content_height() * th / (ROW * static_cast<float>(items.size()))));
+    const float height =
+        num::min_nan(th, num::max_nan(16.0f, content_height() * th / (ROW * static_cast<float>(items.size()))));
     const float top = std::round(rect_.y + 5.0f + (th - height) * scroll / max_scroll());
     return {top, std::round(top + height)};
 }
@@ -117,7 +118,8 @@ void List::draw(raster::Pixmap& pixmap, const raster::Transform& transform) cons
     const ClipRect clip{r.x + 1.0f, top_edge, r.x + 1.0f + rw, bottom_edge};
     {
         const RefMut<Text> text = lettering_.text.borrow_mut();
-        for (std::size_t i = static_cast<std::size_t>(num::max_nan(0.0f, std::floor(scroll / ROW))); i < items.size(); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(num::max_nan(0.0f, std::floor(scroll / ROW))); i < items.size();
+             ++i) {
             const float t = top_edge + ROW * static_cast<float>(i) - scroll;
             if (t >= bottom_edge) break;
             const float y0 = num::max_nan(top_edge, t), y1 = num::min_nan(bottom_edge, t + ROW);
@@ -128,7 +130,8 @@ void List::draw(raster::Pixmap& pixmap, const raster::Transform& transform) cons
             }
             const bool dimmed = dimmed_row(i);
             if (glyph_ && t + 3.0f >= top_edge && t + 15.0f <= bottom_edge) {
-                (*glyph_)(pixmap, Rect{r.x + 9.0f, t + 3.0f, 18.0f, 12.0f}, i, dimmed ? theme.dim_text : theme.text, transform);
+                (*glyph_)(pixmap, Rect{r.x + 9.0f, t + 3.0f, 18.0f, 12.0f}, i, dimmed ? theme.dim_text : theme.text,
+                          transform);
             }
             const float baseline = t + (ROW + line.ascent + line.descent) / 2.0f;
             text->draw_clipped(pixmap, items[i], dimmed ? dim : normal, transform, text_x, baseline, clip);
@@ -253,8 +256,8 @@ Reply List::input(const RawEvent& event, EditorState& state) {
 
 std::string debug_text(const List& list) {
     std::ostringstream out;
-    out << "List { rect: " << list.rect_ << ", items: " << list.items.size() << ", scroll: " << text::shortest(list.scroll)
-        << ", selected: ";
+    out << "List { rect: " << list.rect_ << ", items: " << list.items.size()
+        << ", scroll: " << text::shortest(list.scroll) << ", selected: ";
     if (list.selected) {
         out << *list.selected;
     } else {

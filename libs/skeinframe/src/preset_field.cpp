@@ -72,7 +72,8 @@ void arrow(raster::Pixmap& pixmap, raster::Colour colour, const raster::Transfor
     pb.line_to(cx - k, cy + 3.0f);
     const auto path = std::move(pb).finish();
     if (!path) return;
-    const raster::Stroke stroke{.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
+    const raster::Stroke stroke{
+        .width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
     pixmap.stroke_path(*path, raster::Paint::colour(colour), stroke, transform);
 }
 

@@ -43,7 +43,7 @@ private:
 Result<std::string> read_preset_file(const std::filesystem::path& path) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) return fail(os_error(errno));
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return fail(os_error(errno));
     if (!S_ISREG(st.st_mode)) {
         return fail(S_ISDIR(st.st_mode) ? os_error(EISDIR) : std::string("it is not a file"));

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "in_quotes.hpp"
 #include "skeinframe/preset_names.hpp"
 #include "skeinframe/unicode_case.hpp"
 #include "skeinframe_base/number_text.hpp"
 #include "skeinframe_base/utf8.hpp"
 #include "skeinframe_model/preset.hpp"
 #include "skeinframe_model/text_lines.hpp"
-#include "in_quotes.hpp"
 
 namespace skeinframe {
 
@@ -105,8 +105,7 @@ Result<Library> parse_library(std::string_view text) {
         } else if (eq != std::string_view::npos && key == "library") {
             if (text::parse_u32(value, true) != LIBRARY_VERSION) {
                 return fail(prefix + "preset library version \"" + std::string(value) +
-                            "\" is not supported (this build reads version " + std::to_string(LIBRARY_VERSION) +
-                            ")");
+                            "\" is not supported (this build reads version " + std::to_string(LIBRARY_VERSION) + ")");
             }
             versioned = true;
         } else {
@@ -199,9 +198,15 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
             result.problems.push_back(in_quotes(path.display()) + ": " + message);
         };
         auto name = valid_name(path.name);
-        if (!name) { refuse(name.error().message); continue; }
+        if (!name) {
+            refuse(name.error().message);
+            continue;
+        }
         auto preset = Preset::parse(text);
-        if (!preset) { refuse(preset.error().message); continue; }
+        if (!preset) {
+            refuse(preset.error().message);
+            continue;
+        }
         if (app) {
             if (auto accepted = app->accepts(preset->product, preset->version); !accepted) {
                 refuse(accepted.error().message);
@@ -209,7 +214,10 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
             }
         }
         auto index = folder_index(store, folders, path.folder);
-        if (!index) { refuse(index.error().message); continue; }
+        if (!index) {
+            refuse(index.error().message);
+            continue;
+        }
         ImportFolder& entry = folders[*index];
         std::string chosen = *name;
         std::string lower = unicode_lower(chosen);

@@ -31,8 +31,10 @@ Result<std::string> checked_name(std::string_view name, std::string_view what) {
     if (trimmed.empty()) return fail("a " + std::string(what) + " needs a name");
     if (!is_utf8(trimmed) || has_forbidden_character(trimmed) || trimmed.front() == '.') {
         std::string message = "\"";
-        message.append(utf8_lossy(trimmed)).append("\" can't be a ").append(what).append(
-            " name (no / \\ : or leading dot)");
+        message.append(utf8_lossy(trimmed))
+            .append("\" can't be a ")
+            .append(what)
+            .append(" name (no / \\ : or leading dot)");
         return fail(std::move(message));
     }
     return std::string(trimmed);

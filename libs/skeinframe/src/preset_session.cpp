@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "skeinframe/editor_state.hpp"
 #include "in_quotes.hpp"
+#include "skeinframe/editor_state.hpp"
 #include "skeinframe/preset_file.hpp"
 #include "skeinframe/preset_io.hpp"
 #include "skeinframe/preset_library.hpp"

@@ -34,7 +34,8 @@ inline void fill(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, c
 inline void stroke(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, float width,
                    const raster::Transform& transform) {
     if (const auto path = rounded_rect(rect, RADIUS)) {
-        const raster::Stroke line{.width = width, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter};
+        const raster::Stroke line{
+            .width = width, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter};
         pixmap.stroke_path(*path, raster::Paint::colour(colour.colour()), line, transform);
     }
 }

@@ -25,8 +25,8 @@ SaveAs::SaveAs(const Rect& rect, TextField name, std::optional<std::string> fold
       panel_w_(panel_w),
       panel_h_(panel_h) {}
 
-SaveAs SaveAs::make(const Rect& rect, std::string name, std::optional<std::string> folder, std::vector<std::string> folders,
-                    float panel_w, float panel_h, SaveAction save) {
+SaveAs SaveAs::make(const Rect& rect, std::string name, std::optional<std::string> folder,
+                    std::vector<std::string> folders, float panel_w, float panel_h, SaveAction save) {
     // The field's own submit is never called: the dialog takes Enter itself.
     TextField field = TextField::make(Rect{rect.x + 62.0f, rect.y + 10.0f, rect.w - 72.0f, 20.0f}, std::move(name),
                                       [](std::string, EditorState&) { return Reply::ignored(); })
@@ -71,7 +71,8 @@ List SaveAs::folder_menu() const {
         *cell.borrow_mut() = row == 0 ? std::nullopt : std::optional<std::string>(names[row - 1]);
         return Reply::close();
     };
-    return List::make(Rect{r.x + 62.0f, top, r.w - 72.0f, height}, std::move(rows), std::move(choose)).with_selected(chosen);
+    return List::make(Rect{r.x + 62.0f, top, r.w - 72.0f, height}, std::move(rows), std::move(choose))
+        .with_selected(chosen);
 }
 
 void SaveAs::draw(raster::Pixmap& pixmap, const raster::Transform& transform) const {
@@ -83,14 +84,17 @@ void SaveAs::draw(raster::Pixmap& pixmap, const raster::Transform& transform) co
     fill_rounded(pixmap, r, theme.background, transform);
     outline_in(pixmap, r, theme.outline, transform, 1.0f / s);
 
-    label(face, text, pixmap, "Name", r.x + 10.0f, Rect{r.x + 10.0f, r.y + 10.0f, 52.0f, 20.0f}, theme.dim_text, transform);
+    label(face, text, pixmap, "Name", r.x + 10.0f, Rect{r.x + 10.0f, r.y + 10.0f, 52.0f, 20.0f}, theme.dim_text,
+          transform);
     name_.draw(pixmap, transform);
 
-    label(face, text, pixmap, "Folder", r.x + 10.0f, Rect{r.x + 10.0f, r.y + 38.0f, 52.0f, 20.0f}, theme.dim_text, transform);
+    label(face, text, pixmap, "Folder", r.x + 10.0f, Rect{r.x + 10.0f, r.y + 38.0f, 52.0f, 20.0f}, theme.dim_text,
+          transform);
     const Rect sel = selector();
     outline_in(pixmap, sel, theme.outline, transform, 1.0f / s);
     const std::optional<std::string> chosen = *folder_.borrow();
-    label(face, text, pixmap, chosen ? std::string_view(*chosen) : ROOT_FOLDER_LABEL, r.x + 68.0f, sel, theme.text, transform);
+    label(face, text, pixmap, chosen ? std::string_view(*chosen) : ROOT_FOLDER_LABEL, r.x + 68.0f, sel, theme.text,
+          transform);
     chevron(pixmap, theme.dim_text, transform, r.x + r.w - 20.0f, r.y + 48.0f, 3.0f);
 
     if (error_) label(face, text, pixmap, *error_, r.x + 10.0f, error_box(s), theme.text, transform);
@@ -101,7 +105,8 @@ void SaveAs::draw(raster::Pixmap& pixmap, const raster::Transform& transform) co
 Rect SaveAs::error_box(float scale) const {
     const Rect& r = rect_;
     const Rect beside{r.x + 10.0f, r.y + r.h - 32.0f, r.w - 174.0f, 22.0f};
-    if (!error_ || lettering_.text.borrow_mut()->width(*lettering_.face, *error_, TEXT_SIZE, scale) <= beside.w) return beside;
+    if (!error_ || lettering_.text.borrow_mut()->width(*lettering_.face, *error_, TEXT_SIZE, scale) <= beside.w)
+        return beside;
     // Store and system messages are often longer than the room beside the buttons of a small
     // dialog; such a message gets the dialog's width on the line above the buttons, so it is read
     // whole rather than cut.

@@ -266,7 +266,9 @@ void Table::draw_row(raster::Pixmap& pixmap, const raster::Transform& transform,
         if (!plain && hover_ && hover_->first == r && hover_->second == c) {
             fill(pixmap, {left, band_top, width, band_bottom - band_top}, theme.hover, transform);
         }
-        auto write = [&](std::string_view t, float at) { text(lettering_, pixmap, t, transform, at, box, clip, colour); };
+        auto write = [&](std::string_view t, float at) {
+            text(lettering_, pixmap, t, transform, at, box, clip, colour);
+        };
 
         if (const auto* label = std::get_if<cell::Label>(&cell)) {
             write(label->text, left + TEXT_INSET);
@@ -277,7 +279,8 @@ void Table::draw_row(raster::Pixmap& pixmap, const raster::Transform& transform,
                         pixmap.fill_path(*square, raster::Paint::colour(theme.selection.colour()),
                                          raster::FillRule::Winding, transform);
                     }
-                    const raster::Stroke line{.width = 1.0f, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter};
+                    const raster::Stroke line{
+                        .width = 1.0f, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter};
                     pixmap.stroke_path(*square, raster::Paint::colour(colour.colour()), line, transform);
                 }
             }
@@ -293,7 +296,8 @@ void Table::draw_row(raster::Pixmap& pixmap, const raster::Transform& transform,
             }
             write(spec(p).format(remembered(p)), at);
             const float xr = left + width - 8.0f;
-            if (cy - 2.5f >= band_top && cy + 2.5f <= band_bottom) dialog::chevron(pixmap, colour, transform, xr, cy, 2.5f);
+            if (cy - 2.5f >= band_top && cy + 2.5f <= band_bottom)
+                dialog::chevron(pixmap, colour, transform, xr, cy, 2.5f);
         } else if (const auto* value = std::get_if<cell::Value>(&cell)) {
             const ParamSpec& sp = spec(value->param);
             const float t0 = num::max_nan(top + 4.0f, b.y), t1 = num::min_nan(top + 16.0f, b.y + b.h);
@@ -371,8 +375,8 @@ Reply Table::press(const Hit& h, Modifiers modifiers, Point p, EditorState& stat
         if (const auto* choice = std::get_if<cell::Choice>(&cell)) setter = choice->setter;
         if (const auto* glyph = std::get_if<cell::GlyphChoice>(&cell)) painter = glyph->painter;
         const Rect box{h.left, row_top(h.row), columns_[h.column].width, ROW};
-        return Reply::open(std::make_unique<List>(menu(param, box, state.layout().size, std::move(setter),
-                                                       std::move(painter), std::move(flags))));
+        return Reply::open(std::make_unique<List>(
+            menu(param, box, state.layout().size, std::move(setter), std::move(painter), std::move(flags))));
     }
     if (const auto* action = std::get_if<cell::Action>(&cell)) {
         if (action->callback) action->callback(state);
@@ -439,7 +443,8 @@ Reply Table::input(const RawEvent& event, EditorState& state) {
     if (const auto* move = std::get_if<raw::Move>(&event.kind)) {
         if (!drag_) return hover_to(move->position);
         const float k = move->modifiers.shift ? FINE : 1.0f;
-        const float n = num::clamp_keep_nan(drag_->start + (move->position.x - drag_->press_x) / DRAG_SPAN * k, 0.0f, 1.0f);
+        const float n =
+            num::clamp_keep_nan(drag_->start + (move->position.x - drag_->press_x) / DRAG_SPAN * k, 0.0f, 1.0f);
         const ParamIndex param = drag_->param;
         state.edit([&](Edit& e) { e.set_normalized(param, n); });
         return Reply::ignored();

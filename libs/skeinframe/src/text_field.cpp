@@ -139,7 +139,8 @@ void TextField::paste(std::string_view pasted) {
 
 float TextField::x_of(std::size_t index) const {
     const std::size_t end = bounds_[std::min(index, count())];
-    return lettering_.text.borrow_mut()->width(*lettering_.face, std::string_view(text_).substr(0, end), TEXT_SIZE, scale_);
+    return lettering_.text.borrow_mut()->width(*lettering_.face, std::string_view(text_).substr(0, end), TEXT_SIZE,
+                                               scale_);
 }
 
 std::size_t TextField::index_under(float x) const {
@@ -307,7 +308,8 @@ void TextField::draw(raster::Pixmap& pixmap, const raster::Transform& transform)
 
 std::string debug_text(const TextField& field) {
     std::ostringstream out;
-    out << "TextField { text: \"" << field.text_ << "\", caret: " << field.caret_ << ", anchor: " << field.anchor_ << ", .. }";
+    out << "TextField { text: \"" << field.text_ << "\", caret: " << field.caret_ << ", anchor: " << field.anchor_
+        << ", .. }";
     return out.str();
 }
 

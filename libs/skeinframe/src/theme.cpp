@@ -37,7 +37,8 @@ void draw_close(raster::Pixmap& pixmap, const Rect& rect, bool hot, const raster
     cross.line_to(cx - d, cy + d);
     const auto path = std::move(cross).finish();
     if (!path) return;
-    const raster::Stroke stroke{.width = 1.4f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
+    const raster::Stroke stroke{
+        .width = 1.4f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Miter};
     pixmap.stroke_path(*path, raster::Paint::colour((hot ? t.text : t.muted).colour()), stroke, transform);
 }
 

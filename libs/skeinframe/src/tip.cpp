@@ -10,10 +10,10 @@ namespace skeinframe {
 
 namespace {
 
-constexpr float PAD_X = 6.0f;    // text to box, left and right
-constexpr float PAD_Y = 3.0f;    // line to box, top and bottom
-constexpr float GAP = 4.0f;      // control to box
-constexpr float MARGIN = 2.0f;   // box to the panel's edges
+constexpr float PAD_X = 6.0f;   // text to box, left and right
+constexpr float PAD_Y = 3.0f;   // line to box, top and bottom
+constexpr float GAP = 4.0f;     // control to box
+constexpr float MARGIN = 2.0f;  // box to the panel's edges
 
 }  // namespace
 

@@ -30,8 +30,8 @@ std::string unicode_lower(std::string_view text) {
     std::string out(text.size() + 8, '\0');
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
-        const int32_t n = ucasemap_utf8ToLower(root_case_map(), out.data(), static_cast<int32_t>(out.size()),
-                                               text.data(), len, &err);
+        const int32_t n =
+            ucasemap_utf8ToLower(root_case_map(), out.data(), static_cast<int32_t>(out.size()), text.data(), len, &err);
         if (err == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<std::size_t>(n) + 1, '\0');
             continue;

@@ -14,11 +14,11 @@ namespace {
 
 using namespace skeinframe;
 using browser::Entry;
-using browser::PlaceRow;
-using browser::SharedCell;
 using browser::entry_label;
 using browser::filter_entries;
 using browser::place_label;
+using browser::PlaceRow;
+using browser::SharedCell;
 
 constexpr FactoryPreset FACTORY[] = {
     {"A", "Warm", "name = Warm\n"},
@@ -48,8 +48,7 @@ std::vector<std::string> labels(const std::vector<Entry>& entries, std::string_v
 
 TEST(BrowserRows, AnEmptyStoreWithoutFactoryPresetsListsTheUserHeaderTheRootAndTheNewFolderRow) {
     const browser::Shared shared{.store = std::make_unique<MemoryStore>()};
-    EXPECT_EQ(labels(shared.place_rows()),
-              (std::vector<std::string>{"USER", "   Uncategorised", "   + New Folder"}));
+    EXPECT_EQ(labels(shared.place_rows()), (std::vector<std::string>{"USER", "   Uncategorised", "   + New Folder"}));
     EXPECT_TRUE(shared.all().empty());
 }
 
@@ -66,11 +65,10 @@ TEST(BrowserRows, FactoryFoldersComeFirstEachOnceInTheirFirstOrderThenTheUserFol
 
 TEST(BrowserRows, EveryPresetIsListedFactoryFirstThenTheStoreInTreeOrder) {
     const browser::Shared shared{.store = store_with({{"Pads", "Air"}, {std::nullopt, "Zed"}, {std::nullopt, "alpha"}}),
-                        .factory = FACTORY};
+                                 .factory = FACTORY};
     const std::vector<Entry> want = {
-        {"Warm", Place::factory("A")},        {"Bright", Place::factory("B")},
-        {"Bass Lead", Place::factory("A")},   {"Zed", Place::user(std::nullopt)},
-        {"alpha", Place::user(std::nullopt)}, {"Air", Place::user("Pads")},
+        {"Warm", Place::factory("A")},      {"Bright", Place::factory("B")},      {"Bass Lead", Place::factory("A")},
+        {"Zed", Place::user(std::nullopt)}, {"alpha", Place::user(std::nullopt)}, {"Air", Place::user("Pads")},
     };
     EXPECT_EQ(shared.all(), want);
 }
@@ -100,8 +98,8 @@ TEST(BrowserRows, PlacesHaveATupleDebugText) {
 }
 
 TEST(BrowserRows, ASearchMatchesTrimmedLowerCasedNamesAnywhereAndLabelsTheirPlaces) {
-    const browser::Shared shared{.store = store_with({{std::nullopt, "Sub bass 2"}, {"Drums", "BASS"}, {"Drums", "Kick"}}),
-                        .factory = FACTORY};
+    const browser::Shared shared{
+        .store = store_with({{std::nullopt, "Sub bass 2"}, {"Drums", "BASS"}, {"Drums", "Kick"}}), .factory = FACTORY};
     const std::vector<Entry> all = shared.all();
     struct Case {
         const char* query;
@@ -123,7 +121,8 @@ TEST(BrowserRows, ASearchMatchesTrimmedLowerCasedNamesAnywhereAndLabelsTheirPlac
 }
 
 TEST(BrowserRows, ASearchFoldsCaseBeyondAscii) {
-    const std::vector<Entry> all = {{"ÉTÉ Pad", Place::user(std::nullopt)}, {"Straße", Place::user(std::nullopt)},
+    const std::vector<Entry> all = {{"ÉTÉ Pad", Place::user(std::nullopt)},
+                                    {"Straße", Place::user(std::nullopt)},
                                     {"Winter", Place::user(std::nullopt)}};
     EXPECT_EQ(filter_entries(all, Place::user("x"), "été"), (std::vector<Entry>{all[0]}));
     EXPECT_EQ(filter_entries(all, Place::user("x"), "STRASSE").size(), 0u) << "lower case, not case folding";
@@ -131,7 +130,8 @@ TEST(BrowserRows, ASearchFoldsCaseBeyondAscii) {
 }
 
 TEST(BrowserRows, DoneReplacesTheNoticeKeepsAnEarlierSelectionAndMarksDirty) {
-    const SharedCell shared = SharedCell::make(browser::Shared{.notice = "old", .store = std::make_unique<MemoryStore>()});
+    const SharedCell shared =
+        SharedCell::make(browser::Shared{.notice = "old", .store = std::make_unique<MemoryStore>()});
     browser::Shared::done(shared, std::nullopt, Place::user("Pads"));
     EXPECT_EQ(shared.borrow()->notice, std::nullopt);
     EXPECT_EQ(shared.borrow()->select, Place::user("Pads"));

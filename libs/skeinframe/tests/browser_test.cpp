@@ -79,13 +79,16 @@ TEST(PresetBrowser, OpensWhereTheCurrentPresetLives) {
         {"a name without a place: its first preset, factory first", true, "Sub", std::nullopt, Place::factory("Bass")},
         {"a user preset's name without a place", true, "Air", std::nullopt, Place::user("Pads")},
         {"an unknown name: the first factory folder", true, "Nope", std::nullopt, Place::factory("Keys")},
-        {"nothing current and no factory presets: the root", false, std::nullopt, std::nullopt, Place::user(std::nullopt)},
-        {"a restored place whose folder is gone: the root", false, "Air", Place::user("Gone"), Place::user(std::nullopt)},
+        {"nothing current and no factory presets: the root", false, std::nullopt, std::nullopt,
+         Place::user(std::nullopt)},
+        {"a restored place whose folder is gone: the root", false, "Air", Place::user("Gone"),
+         Place::user(std::nullopt)},
         {"a factory folder the product no longer has: the root", false, "Sub", Place::factory("Bass"),
          Place::user(std::nullopt)},
     };
     for (const Case& c : cases) {
-        Browsing b({{"Pads", "Air"}}, {}, c.factory ? std::span<const FactoryPreset>(FACTORY) : std::span<const FactoryPreset>());
+        Browsing b({{"Pads", "Air"}}, {},
+                   c.factory ? std::span<const FactoryPreset>(FACTORY) : std::span<const FactoryPreset>());
         b.state().set_preset_name(c.name);
         b.state().set_preset_place(c.place);
         EXPECT_EQ(b.open().place(), c.want) << c.what;
@@ -99,7 +102,8 @@ TEST(PresetBrowser, AnEmptyStoreShowsTheRootSelectedAndNoPresets) {
     EXPECT_EQ(browser.place_list().selected, 1u);
     EXPECT_TRUE(browser.entries().empty());
     EXPECT_EQ(debug_text(browser),
-              "PresetBrowser { rect: Rect { x: 190, y: 140, w: 520, h: 320 }, place: User(None), query: \"\", entries: 0, .. }");
+              "PresetBrowser { rect: Rect { x: 190, y: 140, w: 520, h: 320 }, place: User(None), query: \"\", entries: "
+              "0, .. }");
 }
 
 TEST(PresetBrowser, TheCurrentPresetIsSelectedAndCentredInItsColumn) {
@@ -285,7 +289,8 @@ TEST(PresetBrowserInput, ADropAnywhereButAnotherUserFolderMovesNothing) {
     const Case cases[] = {
         {"its own folder", [](Browsing& b) { return b.place_point(Place::user("Pads")); }},
         {"a header", [](Browsing& b) { return middle(b.stack.browser().place_row(0)); }},
-        {"the new-folder row", [](Browsing& b) { return middle(b.stack.browser().place_row(b.stack.browser().rows().size() - 1)); }},
+        {"the new-folder row",
+         [](Browsing& b) { return middle(b.stack.browser().place_row(b.stack.browser().rows().size() - 1)); }},
         {"outside the places column", [](Browsing& b) { return b.entry_point(1); }},
     };
     for (const Case& c : cases) {
@@ -336,7 +341,8 @@ TEST(PresetBrowserInput, HoverMarksFollowThePointerAndStayOverALeave) {
     Browsing b({{std::nullopt, "Lead"}});
     PresetBrowser& browser = b.open();
     const Rect random = browser.footer_button(0);
-    EXPECT_EQ(b.stack.send(panel_events::move(random.x + 2, random.y + 2)), panel_events::shown(Reply::repaint({random})));
+    EXPECT_EQ(b.stack.send(panel_events::move(random.x + 2, random.y + 2)),
+              panel_events::shown(Reply::repaint({random})));
     EXPECT_EQ(browser.hovered_button(), 0u);
     b.stack.send(RawEvent{raw::Leave{}});
     EXPECT_EQ(browser.hovered_button(), 0u) << "drawn hot until the next move";
@@ -611,9 +617,11 @@ TEST(BrowserDialogs, TheMoveMenuListsTheOtherFoldersAndOpensWhereThePresetMenuDi
 }
 
 TEST(BrowserDialogs, AMoveMenuWithMoreFoldersThanTheEditorHoldsScrollsInsideIt) {
-    Browsing b({{std::nullopt, "Lead"}}, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"}, {}, PRODUCT_PANEL);
+    Browsing b({{std::nullopt, "Lead"}}, {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"}, {},
+               PRODUCT_PANEL);
     PresetBrowser& browser = b.open();
-    List menu = browser::move_menu({1290, 150}, browser.shared(), {10, 100}, {std::nullopt, "Lead"}, Place::user(std::nullopt));
+    List menu =
+        browser::move_menu({1290, 150}, browser.shared(), {10, 100}, {std::nullopt, "Lead"}, Place::user(std::nullopt));
     EXPECT_EQ(menu.items.size(), 10u);
     EXPECT_EQ(menu.rect(), (Rect{10, 2, 150, 7 * 18 + 6})) << "seven rows fit in 150 less 2 at each edge";
     ASSERT_TRUE(menu.has_bar());

@@ -33,8 +33,14 @@ TEST(DialogKit, ButtonsSitAtTheBottomRightSixApart) {
         std::optional<std::size_t> button;
     };
     const Case cases[] = {
-        {460, 338, 0}, {531.9f, 359.9f, 0}, {532, 345, std::nullopt}, {537.9f, 345, std::nullopt},
-        {538, 345, 1}, {609.9f, 345, 1},    {610, 345, std::nullopt}, {500, 337.9f, std::nullopt},
+        {460, 338, 0},
+        {531.9f, 359.9f, 0},
+        {532, 345, std::nullopt},
+        {537.9f, 345, std::nullopt},
+        {538, 345, 1},
+        {609.9f, 345, 1},
+        {610, 345, std::nullopt},
+        {500, 337.9f, std::nullopt},
         {500, 360, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(dialog::button_at(d, c.x, c.y), c.button) << c.x << ", " << c.y;
@@ -90,10 +96,12 @@ TEST(Confirm, KeyAndPointerSequencesReachEachOutcome) {
         {"a press on the message", {down(530, 45)}, {"Handled"}, 0},
         {"hot tracking repaints the buttons that change",
          {move(620, 90), move(630, 95), move(700, 90), move(530, 45)},
-         {"Repaint(..) 615,80,72,22", "Ignored", "Repaint(..) 615,80,72,22 693,80,72,22", "Repaint(..) 693,80,72,22"}, 0},
+         {"Repaint(..) 615,80,72,22", "Ignored", "Repaint(..) 615,80,72,22 693,80,72,22", "Repaint(..) 693,80,72,22"},
+         0},
         {"release, wheel, leave and cancel",
          {up(700, 90), wheel(1, 700, 90), RawEvent{raw::Leave{}}, RawEvent{raw::Cancel{}}},
-         {"Ignored", "Ignored", "Ignored", "Ignored"}, 0},
+         {"Ignored", "Ignored", "Ignored", "Ignored"},
+         0},
     };
     for (const Case& c : cases) {
         fixture::Editor editor;
@@ -124,7 +132,8 @@ struct Saves {
     std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
     std::shared_ptr<std::optional<std::string>> refuse = std::make_shared<std::optional<std::string>>();
     dialog::SaveAction action() {
-        return [calls = calls, refuse = refuse](std::string name, std::optional<std::string> folder, EditorState&) -> Result<Reply> {
+        return [calls = calls, refuse = refuse](std::string name, std::optional<std::string> folder,
+                                                EditorState&) -> Result<Reply> {
             calls->push_back({std::move(name), std::move(folder)});
             if (*refuse) return fail(**refuse);
             return Reply::close();
@@ -137,8 +146,8 @@ struct Saves {
 constexpr Rect SAVE{505, 10, 280, 130};
 const std::vector<std::string> FOLDERS = {"Bass", "Keys", "Pads"};
 
-SaveAs save_dialog(Saves& saves, std::optional<std::string> folder = std::nullopt, std::vector<std::string> folders = FOLDERS,
-                   Rect rect = SAVE, float panel_h = 150) {
+SaveAs save_dialog(Saves& saves, std::optional<std::string> folder = std::nullopt,
+                   std::vector<std::string> folders = FOLDERS, Rect rect = SAVE, float panel_h = 150) {
     return SaveAs::make(rect, "New Preset", std::move(folder), std::move(folders), 1290, panel_h, saves.action());
 }
 
@@ -235,7 +244,13 @@ TEST(SaveAs, TheFolderMenuListsTheFoldersAndFitsThePanel) {
         {"a folder that is not listed", "Gone", FOLDERS, {100, 10, 280, 130}, 400, {162, 69, 208, 78}, 0},
         {"no folders", std::nullopt, {}, {100, 10, 280, 130}, 400, {162, 69, 208, 24}, 0},
         {"twelve folders show eight rows", "Folder 12", twelve, {100, 10, 280, 130}, 400, {162, 69, 208, 150}, 12},
-        {"near the panel's bottom it opens above", std::nullopt, twelve, {100, 300, 280, 130}, 400, {162, 187, 208, 150}, 0},
+        {"near the panel's bottom it opens above",
+         std::nullopt,
+         twelve,
+         {100, 300, 280, 130},
+         400,
+         {162, 187, 208, 150},
+         0},
         {"above whenever all rows fit there", std::nullopt, twelve, {100, 150, 280, 130}, 220, {162, 37, 208, 150}, 0},
         // On the product's 150-high panel the rows that fit below the selector show, the rest scroll.
         {"the product's panel", "Folder 12", twelve, SAVE, 150, {567, 69, 208, 78}, 12},

@@ -43,10 +43,8 @@ inline constexpr ParamIndex DIVISION{0}, SHAPE{1}, CHARACTER{2}, TONE{3};
 
 // A small test panel, 240 × 120, with a drop-down near each edge and one in the middle.
 inline constexpr Control SMALL_CONTROLS[5] = {
-    dropdown({0, 2, 60, 20}, "top_left", ControlId{0}),
-    dropdown({190, 2, 50, 20}, "top_right", ControlId{1}),
-    dropdown({4, 98, 70, 20}, "bottom_left", ControlId{2}),
-    dropdown({170, 96, 70, 20}, "bottom_right", ControlId{3}),
+    dropdown({0, 2, 60, 20}, "top_left", ControlId{0}),     dropdown({190, 2, 50, 20}, "top_right", ControlId{1}),
+    dropdown({4, 98, 70, 20}, "bottom_left", ControlId{2}), dropdown({170, 96, 70, 20}, "bottom_right", ControlId{3}),
     dropdown({90, 50, 60, 20}, "middle", ControlId{4}),
 };
 inline constexpr ParamIndex SMALL_PARAMS[5] = {DIVISION, SHAPE, DIVISION, CHARACTER, DIVISION};
@@ -115,11 +113,12 @@ TEST(DropDownField, ShowsTheLabelTheValueAndStepsPointAtCutBeforeTheChevron) {
             raster::Pixmap got = canvas(70, 26, scale);
             DropDownField(c.labels).draw(got, r, Transform::from_scale(scale, scale), c.state);
             raster::Pixmap expected = canvas(70, 26, scale);
-            DropDownField(std::span<const std::string_view>{}).draw(expected, r, Transform::from_scale(scale, scale), c.state);
+            DropDownField(std::span<const std::string_view>{})
+                .draw(expected, r, Transform::from_scale(scale, scale), c.state);
             if (c.label) {
                 const TextStyle style{*l.face, theme::active().text.colour(), 11};
-                l.text.borrow_mut()->draw_clipped(expected, *c.label, style, Transform::from_scale(scale, scale), r.x + 6,
-                                                  r.y + r.h / 2 + (m.ascent + m.descent) / 2,
+                l.text.borrow_mut()->draw_clipped(expected, *c.label, style, Transform::from_scale(scale, scale),
+                                                  r.x + 6, r.y + r.h / 2 + (m.ascent + m.descent) / 2,
                                                   ClipRect{r.x, r.y, r.x + r.w - 16, r.y + r.h});
             }
             EXPECT_TRUE(same(got, expected)) << c.what << " x" << scale;

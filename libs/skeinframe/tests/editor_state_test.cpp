@@ -28,7 +28,8 @@ constexpr float INF = std::numeric_limits<float>::infinity();
 
 TEST(EditorStateBuild, TellsTheEngineTheFirstPageOfEveryGroupAndStartsClean) {
     Editor e;
-    EXPECT_EQ(e.take_events(), (std::vector<EngineEvent>{EngineEvent::page_shown(0, 0), EngineEvent::page_shown(1, 0)}));
+    EXPECT_EQ(e.take_events(),
+              (std::vector<EngineEvent>{EngineEvent::page_shown(0, 0), EngineEvent::page_shown(1, 0)}));
     EXPECT_EQ(std::vector<std::uint16_t>(e.state.shown_pages().begin(), e.state.shown_pages().end()),
               (std::vector<std::uint16_t>{0, 0}));
     EXPECT_FALSE(e.state.params_changed());
@@ -112,9 +113,9 @@ TEST(EditorStatePump, WithoutHostChangesAnswersZeroAndStillForwardsPendingEdits)
     e.take_events();
     e.state.controller().handle_control(e.state.model(), ControlId{0}, control::DragMove{{}, Vec2{0, 4.0f}, {}});
     EXPECT_EQ(e.state.pump(), 0u);
-    EXPECT_EQ(e.take_events(), (std::vector<EngineEvent>{EngineEvent::gesture_begin(LEVEL),
-                                                          EngineEvent::make_value(LEVEL, 4.0f),
-                                                          EngineEvent::gesture_end(LEVEL)}));
+    EXPECT_EQ(e.take_events(),
+              (std::vector<EngineEvent>{EngineEvent::gesture_begin(LEVEL), EngineEvent::make_value(LEVEL, 4.0f),
+                                        EngineEvent::gesture_end(LEVEL)}));
     EXPECT_TRUE(e.state.params_changed());
     EXPECT_TRUE(e.state.take_params_changed());
     EXPECT_FALSE(e.state.params_changed()) << "taking the mark clears it";
@@ -286,8 +287,12 @@ TEST(EditorStateUi, PairsListPagesThenTheCurrentPreset) {
     e.state.session().comment = "soft";
     e.state.session().place = Place::user("Bass");
     e.state.session().modified = true;
-    const std::vector<UiStatePair> full = {{"page.main", "0"},    {"page.side", "1"},         {"preset.name", "Warm"},
-                                           {"preset.comment", "soft"}, {"preset.place", "user:Bass"}, {"preset.modified", "1"}};
+    const std::vector<UiStatePair> full = {{"page.main", "0"},
+                                           {"page.side", "1"},
+                                           {"preset.name", "Warm"},
+                                           {"preset.comment", "soft"},
+                                           {"preset.place", "user:Bass"},
+                                           {"preset.modified", "1"}};
     EXPECT_EQ(e.state.ui_state(), full);
 
     Editor back;
@@ -359,9 +364,9 @@ TEST(EditorStateUi, RestoredPagesMustReadAsSixteenBitNumbersBelowTheGroupsCount)
         std::uint16_t shown;
     };
     const Case cases[] = {
-        {"page.main", "+2", 2}, {"page.main", "2", 2},   {"page.main", "-2", 0}, {"page.main", "2x", 0},
-        {"page.main", "", 0},   {"page.main", "3", 0},   {"page.main", "65536", 0}, {"page.main", "+", 0},
-        {"page.main", "++1", 0}, {"page.main", " 1", 0}, {"page.Main", "1", 0},  {"page.none", "1", 0},
+        {"page.main", "+2", 2},  {"page.main", "2", 2},  {"page.main", "-2", 0},    {"page.main", "2x", 0},
+        {"page.main", "", 0},    {"page.main", "3", 0},  {"page.main", "65536", 0}, {"page.main", "+", 0},
+        {"page.main", "++1", 0}, {"page.main", " 1", 0}, {"page.Main", "1", 0},     {"page.none", "1", 0},
     };
     for (const Case& c : cases) {
         Editor e;
@@ -399,21 +404,20 @@ TEST(EditorStateLive, MatchLevelSetsTheGainAsOneUndoStep) {
         float target = 0.0f;  // dB
     };
     const Case cases[] = {
-        {2, {0.25f, NaN}, LEVEL, true, 4.0f},       // 10^(0/20) / 0.25
-        {2, {NaN, 0.2f}, LEVEL, true, 5.0f},        // the second when the first is not a number
-        {2, {0.1f, 0.125f}, LEVEL, true, 8.0f},     // the larger
-        {2, {0.0005f, 0.0005f}, LEVEL, false, 2.0f},
-        {2, {NaN, NaN}, LEVEL, false, 2.0f},
-        {4, {0.5f, 0.5f}, LEVEL, false, 2.0f},
-        {2, {0.5f, 0.5f}, ParamIndex{9}, false, 2.0f},
-        {2, {0.01f, 0.01f}, LEVEL, true, 10.0f},    // clamped
+        {2, {0.25f, NaN}, LEVEL, true, 4.0f},    // 10^(0/20) / 0.25
+        {2, {NaN, 0.2f}, LEVEL, true, 5.0f},     // the second when the first is not a number
+        {2, {0.1f, 0.125f}, LEVEL, true, 8.0f},  // the larger
+        {2, {0.0005f, 0.0005f}, LEVEL, false, 2.0f}, {2, {NaN, NaN}, LEVEL, false, 2.0f},
+        {4, {0.5f, 0.5f}, LEVEL, false, 2.0f},       {2, {0.5f, 0.5f}, ParamIndex{9}, false, 2.0f},
+        {2, {0.01f, 0.01f}, LEVEL, true, 10.0f},     // clamped
         {2, {0.5f, 0.5f}, LEVEL, false, 2.0f, NaN},  // a target that is not a number
         {2, {INF, 0.5f}, LEVEL, false, 2.0f, INF},   // inf / inf makes no gain
         {2, {INF, 0.5f}, LEVEL, true, 0.0f},         // a peak beyond any: the gain's minimum
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         Editor e;
-        if (cases[i].slot < e.state.live().engine_peaks.size()) e.state.live().engine_peaks[cases[i].slot] = cases[i].peaks;
+        if (cases[i].slot < e.state.live().engine_peaks.size())
+            e.state.live().engine_peaks[cases[i].slot] = cases[i].peaks;
         e.take_events();
         EXPECT_EQ(e.state.match_level(cases[i].slot, cases[i].param, cases[i].target), cases[i].answer) << "case " << i;
         EXPECT_EQ(e.state.model().value(LEVEL), cases[i].level) << "case " << i;

@@ -117,7 +117,8 @@ struct Script {
 
 class ScriptedPanel final : public Panel {
 public:
-    ScriptedPanel(std::shared_ptr<Script> script, std::string name) : script_(std::move(script)), name_(std::move(name)) {}
+    ScriptedPanel(std::shared_ptr<Script> script, std::string name)
+        : script_(std::move(script)), name_(std::move(name)) {}
     Rect rect() const override { return script_->rect; }
     void draw(raster::Pixmap&, const raster::Transform&) const override {}
     Cursor cursor(float, float) const override { return Cursor::Text; }
@@ -217,7 +218,9 @@ struct View {
     }
 };
 
-bool idle(const EditorView& view) { return std::holds_alternative<GestureRecognizer::Idle>(view.gestures().press_state()); }
+bool idle(const EditorView& view) {
+    return std::holds_alternative<GestureRecognizer::Idle>(view.gestures().press_state());
+}
 
 // ---- input with a panel open ----
 
@@ -287,7 +290,13 @@ TEST(EditorViewPanels, RepliesRepaintOrChangeTheStack) {
     const Case cases[] = {
         {"Ignored", [] { return Reply::ignored(); }, false, 1, {}},
         {"Handled", [] { return Reply::handled(); }, true, 1, {first, moved}},
-        {"Repaint", [] { return Reply::repaint({Rect{1, 2, 3, 4}}); }, false, 1, {Rect{1, 2, 3, 4}}},
+        {"Repaint",
+         [] {
+             return Reply::repaint({Rect{1, 2, 3, 4}});
+         },
+         false,
+         1,
+         {Rect{1, 2, 3, 4}}},
         {"Close", [] { return Reply::close(); }, false, 0, {first}},
         {"Open", [&] { return Reply::open(another()); }, false, 2, {first, other}},
         {"Replace", [&] { return Reply::replace(another()); }, false, 1, {first, other}},
@@ -374,32 +383,41 @@ TEST(EditorViewPanels, APanelIsCancelledBeforeItIsTakenAwayAndEveryPanelTopFirst
     };
     const auto replaced = [] { return std::make_unique<ScriptedPanel>(std::make_shared<Script>(), "C"); };
     const Case cases[] = {
-        {"Escape", [](View& v, Script&) { v.input(raw::Key{Key::Escape, {}, true}); }, {"cancel B"}, 1},
+        {"Escape",
+         [](View& v, Script&) {
+             v.input(raw::Key{Key::Escape, {}, true});
+         },
+         {"cancel B"},
+         1},
         {"a press outside", [](View& v, Script&) { v.input(down(10, 10)); }, {"cancel B"}, 1},
         {"a Close reply",
          [](View& v, Script& b) {
              b.reply = [] { return Reply::close(); };
              v.input(down(60, 30));
          },
-         {"cancel B"}, 1},
+         {"cancel B"},
+         1},
         {"a Replace reply",
          [&](View& v, Script& b) {
              b.reply = [&] { return Reply::replace(replaced()); };
              v.input(down(60, 30));
          },
-         {"cancel B"}, 2},
+         {"cancel B"},
+         2},
         {"a Close answered to a poll",
          [](View& v, Script& b) {
              b.poll = [] { return Reply::close(); };
              v.tick_at(2000);
          },
-         {"cancel B"}, 1},
+         {"cancel B"},
+         1},
         {"an Open reply keeps both",
          [&](View& v, Script& b) {
              b.reply = [&] { return Reply::open(replaced()); };
              v.input(down(60, 30));
          },
-         {}, 3},
+         {},
+         3},
         {"the view cancels", [](View& v, Script&) { v.view.cancel(v.state); }, {"cancel B", "cancel A"}, 2},
     };
     for (const Case& c : cases) {
@@ -426,7 +444,11 @@ TEST(EditorViewPanels, ATableDragAbandonedByTheViewEndsItsGesture) {
         std::size_t panels_left;
     };
     const Case cases[] = {
-        {"Escape", [](View& v) { v.input(raw::Key{Key::Escape, {}, true}); }, 0},
+        {"Escape",
+         [](View& v) {
+             v.input(raw::Key{Key::Escape, {}, true});
+         },
+         0},
         {"a press outside the table", [](View& v) { v.input(down(10, 10, Button::Right)); }, 0},
         {"the table's close box", [](View& v) { v.input(down(179, 31, Button::Right)); }, 0},
         {"the window closes", [](View& v) { v.view.cancel(v.state); }, 1},
@@ -441,7 +463,8 @@ TEST(EditorViewPanels, ATableDragAbandonedByTheViewEndsItsGesture) {
         View v;
         std::vector<Row> rows;
         rows.push_back(Row{{cell::Label{"Level"}, cell::Value{LEVEL}}, {}, {}, {}});
-        auto table = std::make_unique<Table>(at, std::vector<Column>{{"Name", 50}, {"Value", 98}}, std::move(rows), v.state);
+        auto table =
+            std::make_unique<Table>(at, std::vector<Column>{{"Name", 50}, {"Value", 98}}, std::move(rows), v.state);
         table->closable = true;
         v.view.open_panel(v.state, std::move(table));
         v.input(down(100, 51));
@@ -615,7 +638,8 @@ TEST(EditorViewCursor, TheBindingsPreferenceElseTheKindsElseThePanels) {
         {"over the meter, which takes no input", {move(165, 10)}, Cursor::Arrow},
         {"dragging a knob off it", {move(10, 30), down(10, 30), move(10, 80), move(190, 90)}, Cursor::ResizeVertical},
         {"released off it", {up(190, 90)}, Cursor::Arrow},
-        {"a right press begun on the toggle, moved off", {move(45, 5), down(45, 5, Button::Right), move(190, 90)},
+        {"a right press begun on the toggle, moved off",
+         {move(45, 5), down(45, 5, Button::Right), move(190, 90)},
          Cursor::PointingHand},
         {"a right press begun off the controls, over a knob",
          {raw::Up{{}, {190, 90}, Button::Right}, down(190, 90, Button::Right), move(10, 10)},

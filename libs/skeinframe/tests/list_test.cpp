@@ -79,8 +79,8 @@ struct Sequence {
 
 TEST(List, KeyAndPointerSequencesSelectScrollAndActivate) {
     const float bx = TALL.x + TALL.w - 8;  // the bar's left edge
-    const Key other_keys[] = {Key::Escape, Key::Tab, Key::Backspace, Key::Delete, Key::ArrowLeft, Key::ArrowRight,
-                              Key::character(U'a')};
+    const Key other_keys[] = {Key::Escape,    Key::Tab,        Key::Backspace,      Key::Delete,
+                              Key::ArrowLeft, Key::ArrowRight, Key::character(U'a')};
     std::vector<RawEvent> others;
     std::vector<std::string> ignored;
     for (const Key k : other_keys) {
@@ -164,11 +164,11 @@ TEST(List, HitTestingStopsAtTheRowsAreaAndTheBarZone) {
         {tall, 50, 22.9f, std::nullopt},  // above them
         {tall, 50, 40.9f, 0},             // row 0's last line
         {tall, 50, 41, 1},
-        {tall, 50, 202.9f, 9},            // the last visible line
-        {tall, 50, 203, std::nullopt},    // below the rows' area
-        {tall, 120.9f, 30, 0},            // just left of the bar zone
-        {tall, 121, 30, std::nullopt},    // the bar zone
-        {short_list, 128.9f, 30, 0},      // no bar: rows reach w − 1
+        {tall, 50, 202.9f, 9},          // the last visible line
+        {tall, 50, 203, std::nullopt},  // below the rows' area
+        {tall, 120.9f, 30, 0},          // just left of the bar zone
+        {tall, 121, 30, std::nullopt},  // the bar zone
+        {short_list, 128.9f, 30, 0},    // no bar: rows reach w − 1
         {short_list, 129, 30, std::nullopt},
         {short_list, 50, 58.9f, 1},
         {short_list, 50, 59, std::nullopt},  // past the last row, still inside the box
@@ -187,8 +187,10 @@ struct Painted {
     std::shared_ptr<std::vector<std::pair<std::size_t, ThemeColour>>> rows =
         std::make_shared<std::vector<std::pair<std::size_t, ThemeColour>>>();
     GlyphPainter painter() {
-        return std::make_shared<const std::function<void(raster::Pixmap&, const Rect&, std::size_t, ThemeColour, const raster::Transform&)>>(
-            [rows = rows](raster::Pixmap& p, const Rect& box, std::size_t row, ThemeColour colour, const raster::Transform& t) {
+        return std::make_shared<
+            const std::function<void(raster::Pixmap&, const Rect&, std::size_t, ThemeColour, const raster::Transform&)>>(
+            [rows = rows](raster::Pixmap& p, const Rect& box, std::size_t row, ThemeColour colour,
+                          const raster::Transform& t) {
                 rows->emplace_back(row, colour);
                 List::fill(p, box, colour, t);
             });
@@ -201,7 +203,8 @@ TEST(List, ALongListDrawsOnlyTheRowsInItsAreaAndPicturesOnlyWhereTheyFitWhole) {
     Painted painted;
     const Theme theme;
     // Scrolled by half a row: row 0 shows its lower half, row 10 its upper half.
-    List list = List::make(TALL, numbered(100), r.action()).with_glyph(painted.painter()).with_dimmed({false, false, true});
+    List list =
+        List::make(TALL, numbered(100), r.action()).with_glyph(painted.painter()).with_dimmed({false, false, true});
     list.scroll = 9;
     list.selected = 0;
     raster::Pixmap p = std::move(*raster::Pixmap::make(140, 220));
@@ -247,7 +250,8 @@ TEST(List, DrawsItsBarPicturesAndDimmedRowsForAPersonToCheck) {
     Painted painted;
     const Theme theme;
     for (const float scale : {1.0f, 2.0f}) {
-        raster::Pixmap p = std::move(*raster::Pixmap::make(static_cast<std::uint32_t>(470 * scale), static_cast<std::uint32_t>(230 * scale)));
+        raster::Pixmap p = std::move(
+            *raster::Pixmap::make(static_cast<std::uint32_t>(470 * scale), static_cast<std::uint32_t>(230 * scale)));
         p.fill(raster::Colour::rgba8(60, 60, 66));
         const raster::Transform t = raster::Transform::from_scale(scale, scale);
         fixture::Editor editor;
@@ -255,7 +259,9 @@ TEST(List, DrawsItsBarPicturesAndDimmedRowsForAPersonToCheck) {
         // pictures and dimmed rows.
         List tall = List::make(TALL, numbered(100), r.action()).with_selected(50);
         (void)tall.input(move(60, TALL.y + 3 + 18 * 3 + 4), editor.state);
-        const List menu = List::make(Rect{150, 20, 140, 78}, {"Uncategorised", "Bass", "Keys", "Pads — warm"}, r.action()).with_selected(2);
+        const List menu =
+            List::make(Rect{150, 20, 140, 78}, {"Uncategorised", "Bass", "Keys", "Pads — warm"}, r.action())
+                .with_selected(2);
         std::vector<std::string> long_rows = numbered(12);
         long_rows[3] = "A name far too long to fit the row of this list";
         const List glyphs = List::make(Rect{310, 20, 150, 150}, long_rows, r.action())

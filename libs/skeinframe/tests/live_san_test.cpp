@@ -153,7 +153,8 @@ TEST(LiveFeedThreads, MetersFollowTheEnginesPeaksAndFallSilentTheScopeTriggersAn
         EXPECT_EQ(e.reading(OUT),
                   (MeterReading{2, {gain_to_db(LOUD), gain_to_db(LOUD)}, {gain_to_db(LOUD), gain_to_db(LOUD)}}))
             << "frame " << k;
-        EXPECT_EQ(e.reading(SLOT_METER).level, (std::array<float, 2>{gain_to_db(LOUD / 2), gain_to_db(LOUD / 4)})) << "frame " << k;
+        EXPECT_EQ(e.reading(SLOT_METER).level, (std::array<float, 2>{gain_to_db(LOUD / 2), gain_to_db(LOUD / 4)}))
+            << "frame " << k;
         EXPECT_EQ(*e.out.meter().reading.borrow(), e.reading(OUT)) << "frame " << k;
         EXPECT_EQ(e.state.live().window, triggered) << "frame " << k << ": a window from a rising zero crossing";
         EXPECT_EQ(e.state.live().window_generation, window_generation) << "frame " << k << ": the same samples";
@@ -168,7 +169,8 @@ TEST(LiveFeedThreads, MetersFollowTheEnginesPeaksAndFallSilentTheScopeTriggersAn
     const float step = e.state.live().style.release * static_cast<float>(FRAME_MS / 1000.0);
     float level = e.reading(OUT).level[0];
     int frames = 0;
-    const MeterReading silent{2, {MeterReading::SILENCE, MeterReading::SILENCE}, {MeterReading::SILENCE, MeterReading::SILENCE}};
+    const MeterReading silent{
+        2, {MeterReading::SILENCE, MeterReading::SILENCE}, {MeterReading::SILENCE, MeterReading::SILENCE}};
     while ((e.reading(OUT) != silent || e.reading(SLOT_METER) != silent) && frames < 400) {
         e.frame();
         ++frames;

@@ -138,8 +138,9 @@ TEST(PresetField, TheLabelSitsAfterTheLeftArrowZoneOnTheCentredBaseline) {
             const Lettering l = Lettering::shared();
             const TextStyle style{*l.face, theme::active().text.colour(), 11};
             const Rect& r = c.rect;
-            l.text.borrow_mut()->draw_clipped(expected, "Vox", style, Transform::from_scale(scale, scale), r.x + c.zone + 2,
-                                              baseline_of(r), ClipRect{r.x + c.zone, r.y, r.x + r.w - c.zone, r.y + r.h});
+            l.text.borrow_mut()->draw_clipped(expected, "Vox", style, Transform::from_scale(scale, scale),
+                                              r.x + c.zone + 2, baseline_of(r),
+                                              ClipRect{r.x + c.zone, r.y, r.x + r.w - c.zone, r.y + r.h});
             EXPECT_TRUE(same(drawn({"Vox"}, r, scale), expected)) << "width " << r.w << " x" << scale;
         }
     }
@@ -161,7 +162,8 @@ TEST(PresetField, TheAsteriskFollowsWithinEightUnitsBeforeTheRightArrowZone) {
         const float zone = std::fmin(0.25f * c.rect.w, 16.0f);
         const float limit = c.rect.x + c.rect.w - zone;
         for (const float scale : {1.0f, 2.0f}) {
-            const auto diff = differing_columns(drawn({c.name, std::nullopt, true}, c.rect, scale), drawn({c.name}, c.rect, scale));
+            const auto diff =
+                differing_columns(drawn({c.name, std::nullopt, true}, c.rect, scale), drawn({c.name}, c.rect, scale));
             ASSERT_TRUE(diff.has_value()) << c.what;
             EXPECT_GE(diff->first, std::floor((limit - 8) * scale)) << c.what << " x" << scale;
             EXPECT_LT(diff->second, std::ceil(limit * scale)) << c.what << " x" << scale;
@@ -244,9 +246,12 @@ TEST(PresetField, ANameFitsWhenItLeavesTenUnitsBetweenTheArrowZones) {
         const float choir = width("Glass Choir"), pad = width("Pad");
         ASSERT_LT(2 * (pad + 10), 64);
         const Case cases[] = {
-            {"Glass Choir", choir + 42, true},     {"Glass Choir", choir + 41.5f, false},
-            {"Pad", 2 * (pad + 10), true},         {"Pad", 2 * (pad + 10) - 0.5f, false},
-            {"", 20, true},                        {"", 19.5f, false},
+            {"Glass Choir", choir + 42, true},
+            {"Glass Choir", choir + 41.5f, false},
+            {"Pad", 2 * (pad + 10), true},
+            {"Pad", 2 * (pad + 10) - 0.5f, false},
+            {"", 20, true},
+            {"", 19.5f, false},
         };
         for (const Case& c : cases) {
             EXPECT_EQ(presets::name_fits({0, 0, c.w, 22}, c.name, scale), c.fits)
@@ -271,9 +276,9 @@ TEST(PresetField, AClickOnTheArrowsStepsThroughPresetsAndElsewhereOpensTheBrowse
         Request expected;
     };
     const Case cases[] = {
-        {20.5f, {Request::PresetStep{false}}},         {35.9f, {Request::PresetStep{false}}},
-        {36, {Request::Presets{ControlId{0}}}},        {100, {Request::Presets{ControlId{0}}}},
-        {163.9f, {Request::Presets{ControlId{0}}}},    {164, {Request::PresetStep{true}}},
+        {20.5f, {Request::PresetStep{false}}},      {35.9f, {Request::PresetStep{false}}},
+        {36, {Request::Presets{ControlId{0}}}},     {100, {Request::Presets{ControlId{0}}}},
+        {163.9f, {Request::Presets{ControlId{0}}}}, {164, {Request::PresetStep{true}}},
         {179.5f, {Request::PresetStep{true}}},
     };
     double t = 0;

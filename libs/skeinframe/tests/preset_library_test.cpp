@@ -21,21 +21,23 @@ std::string parse_error(std::string_view text) {
 }
 
 TEST(PresetLibrary, RecognisedByItsFirstNonBlankLine) {
-    struct Case { std::string_view text; bool want; };
+    struct Case {
+        std::string_view text;
+        bool want;
+    };
     const Case cases[] = {
-        {"# skeinframe preset library\nlibrary = 1\n", true},
-        {"\n  \r\n  # skeinframe preset library  \r\n", true},
-        {"# skeinframe preset\nname = x\n", false},
-        {"# Skeinframe Preset Library\n", false},
-        {"name = x\n# skeinframe preset library\n", false},
-        {"", false},
+        {"# skeinframe preset library\nlibrary = 1\n", true}, {"\n  \r\n  # skeinframe preset library  \r\n", true},
+        {"# skeinframe preset\nname = x\n", false},           {"# Skeinframe Preset Library\n", false},
+        {"name = x\n# skeinframe preset library\n", false},   {"", false},
         {"# skeinframe preset library # v1\n", false},
     };
     for (const auto& c : cases) EXPECT_EQ(skeinframe::is_library(c.text), c.want) << c.text;
 }
 
 TEST(PresetLibrary, ParseFailuresNameTheLine) {
-    struct Case { std::string_view text, message; };
+    struct Case {
+        std::string_view text, message;
+    };
     const Case cases[] = {
         {"name = x\n", "not a preset library (its first line isn't \"# skeinframe preset library\")"},
         {"# skeinframe preset library\n", "no `library = ...` line"},
@@ -98,8 +100,9 @@ TEST(PresetLibrary, ParseReadsHeadSectionsAndEmptyFolders) {
 TEST(PresetLibrary, ExportOfAnEmptyStoreIsTheHeadAlone) {
     using skeinframe::LibraryExport;
     const MemoryStore store;
-    EXPECT_EQ(skeinframe::export_library(store, TALLOWIN),
-              (LibraryExport{"# skeinframe preset library\nlibrary = 1\n\nproduct = Tallowin\nversion = 0.3.1\n", 0, 0}));
+    EXPECT_EQ(
+        skeinframe::export_library(store, TALLOWIN),
+        (LibraryExport{"# skeinframe preset library\nlibrary = 1\n\nproduct = Tallowin\nversion = 0.3.1\n", 0, 0}));
     EXPECT_EQ(skeinframe::export_library(store, std::nullopt),
               (LibraryExport{"# skeinframe preset library\nlibrary = 1\n", 0, 0}));
 }
@@ -134,9 +137,7 @@ TEST(PresetLibrary, ExportWritesThePresetsOfEveryFolderInTreeOrderAndLeavesOutTh
 // A store that lists presets whose texts can't be read (a file gone or damaged meanwhile).
 class UnreadableStore final : public skeinframe::PresetStore {
 public:
-    std::vector<Folder> tree() const override {
-        return {{std::nullopt, {"Gone"}}, {"Bass", {"Broken"}}, {"Pads", {}}};
-    }
+    std::vector<Folder> tree() const override { return {{std::nullopt, {"Gone"}}, {"Bass", {"Broken"}}, {"Pads", {}}}; }
     std::optional<std::string> read(const PresetPath&) const override { return std::nullopt; }
     skeinframe::Result<void> write(const PresetPath&, std::string_view) override { return refused(); }
     skeinframe::Result<void> remove(const PresetPath&) override { return refused(); }
@@ -159,7 +160,9 @@ TEST(PresetLibrary, ExportKeepsAFolderWhosePresetsCantBeRead) {
 TEST(PresetLibrary, ExportThenImportGivesBackTheStore) {
     MemoryStore source;
     ASSERT_TRUE(source.write(PresetPath::root("Init"), "name = Init\np1 = 0\n"));
-    ASSERT_TRUE(source.write(PresetPath{"Bass", "Warm"}, "# skeinframe preset\nproduct = Tallowin\nversion = 0.3.0\nname = Warm\np1 = 2  # Gain\n\n\n"));
+    ASSERT_TRUE(
+        source.write(PresetPath{"Bass", "Warm"},
+                     "# skeinframe preset\nproduct = Tallowin\nversion = 0.3.0\nname = Warm\np1 = 2  # Gain\n\n\n"));
     ASSERT_TRUE(source.write(PresetPath{"Bass", "Deep # 2"}, "\nname = Deep # 2\n   "));
     ASSERT_TRUE(source.add_folder("Pads"));
     ASSERT_TRUE(source.add_folder("Empty too"));
@@ -248,7 +251,10 @@ TEST(PresetLibrary, ImportReportsEachRefusedItem) {
 }
 
 TEST(PresetLibrary, SummaryNamesTheCountsAndTheFirstProblem) {
-    struct Case { LibraryImport in; std::string_view want; };
+    struct Case {
+        LibraryImport in;
+        std::string_view want;
+    };
     const Case cases[] = {
         {{{}, 1, 0}, "Imported 1 preset"},
         {{{}, 0, 0}, "Imported 0 presets"},

@@ -11,7 +11,9 @@ using namespace std::literals;
 std::string outcome(const skeinframe::Result<std::string>& r) { return r ? "ok: " + *r : r.error().message; }
 
 TEST(PresetNames, ValidNameTrimsAndRefusesWhatNoFileNameMayHold) {
-    struct Case { std::string_view in, want; };
+    struct Case {
+        std::string_view in, want;
+    };
     const Case cases[] = {
         {"  Lead  ", "ok: Lead"},
         {"\xe2\x80\x83Pad\xc2\xa0", "ok: Pad"},  // Unicode white space
@@ -38,7 +40,9 @@ TEST(PresetNames, ValidNameTrimsAndRefusesWhatNoFileNameMayHold) {
 }
 
 TEST(PresetNames, ValidFolderNameUsesFolderWordingAndKeepsTheRootsName) {
-    struct Case { std::string_view in, want; };
+    struct Case {
+        std::string_view in, want;
+    };
     const Case cases[] = {
         {" Drums ", "ok: Drums"},
         {"Uncategorised Drums", "ok: Uncategorised Drums"},
@@ -73,7 +77,9 @@ TEST(PresetNames, DisplayTextShowsTheFolderOnlyWhenThereIsOne) {
 
 TEST(PresetNames, SortNamesByUnicodeLowerCaseThenBytes) {
     using V = std::vector<std::string>;
-    struct Case { V in, want; };
+    struct Case {
+        V in, want;
+    };
     const Case cases[] = {
         {{"b", "A", "a", "B"}, {"A", "a", "B", "b"}},
         {{"Zebra", "apple", "Mango"}, {"apple", "Mango", "Zebra"}},
@@ -88,10 +94,13 @@ TEST(PresetNames, SortNamesByUnicodeLowerCaseThenBytes) {
 }
 
 TEST(PresetNames, ImportFilesEndInPresetOrPresetBank) {
-    struct Case { std::string_view name; bool want; };
+    struct Case {
+        std::string_view name;
+        bool want;
+    };
     const Case cases[] = {
-        {"Bank.PresetBank", true}, {"x.PRESET", true}, {".preset", true}, {"a.presetbank", true},
-        {"x.preset.txt", false}, {"preset", false}, {"x.presets", false}, {"", false},
+        {"Bank.PresetBank", true},         {"x.PRESET", true}, {".preset", true},    {"a.presetbank", true},
+        {"x.preset.txt", false},           {"preset", false},  {"x.presets", false}, {"", false},
         {"x.PRESETBAN\xe2\x84\xaa", true},  // the Kelvin sign lower-cases to k
     };
     for (const auto& c : cases) EXPECT_EQ(skeinframe::is_import_file(c.name), c.want) << c.name;
@@ -103,13 +112,15 @@ TEST(PresetNames, ImportAndExportFailureTexts) {
 }
 
 TEST(UnicodeLower, IsTheFullLowerCase) {
-    struct Case { std::string_view in, want; };
+    struct Case {
+        std::string_view in, want;
+    };
     const Case cases[] = {
         {"New Folder", "new folder"},
-        {"\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9"},                     // ÉTÉ
-        {"\xce\xa3\xce\x91\xce\xa3", "\xcf\x83\xce\xb1\xcf\x82"},       // ΣΑΣ -> σας (final sigma)
-        {"\xc4\xb0", "i\xcc\x87"},                                       // İ -> i + combining dot
-        {"A\xffZ", "a\xffz"},                                            // ill-formed bytes stay
+        {"\xc3\x89T\xc3\x89", "\xc3\xa9t\xc3\xa9"},                // ÉTÉ
+        {"\xce\xa3\xce\x91\xce\xa3", "\xcf\x83\xce\xb1\xcf\x82"},  // ΣΑΣ -> σας (final sigma)
+        {"\xc4\xb0", "i\xcc\x87"},                                 // İ -> i + combining dot
+        {"A\xffZ", "a\xffz"},                                      // ill-formed bytes stay
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(skeinframe::unicode_lower(c.in), c.want) << c.in;

@@ -28,7 +28,8 @@ constexpr AppVersion APP{"Tallowin", "0.3.1"};
 std::string outcome(const Result<void>& r) { return r ? "ok" : r.error().message; }
 
 // A store of the given (folder, name, text) presets.
-std::unique_ptr<PresetStore> store_of(std::vector<std::tuple<std::optional<std::string>, std::string, std::string>> presets) {
+std::unique_ptr<PresetStore> store_of(
+    std::vector<std::tuple<std::optional<std::string>, std::string, std::string>> presets) {
     auto store = std::make_unique<MemoryStore>();
     for (auto& [folder, name, text] : presets) EXPECT_TRUE(store->write(PresetPath{folder, name}, text));
     return store;
@@ -69,9 +70,10 @@ TEST(PresetLoad, SendsTheLoadEventThenOneGesturePerChangedParameterAsOneUndoStep
     p.values = {{ParamId{11}, NaN}, {ParamId{11}, 5.0f}, {ParamId{13}, NaN}, {ParamId{99}, 1.0f}};
     e.state.load_preset(p);
 
-    std::vector<EngineEvent> want = gesture(LEVEL, 3.0f);     // the pending edit first
+    std::vector<EngineEvent> want = gesture(LEVEL, 3.0f);  // the pending edit first
     want.push_back(EngineEvent::preset_load());
-    for (auto v : {gesture(LEVEL, 5.0f), gesture(MODE, 0.0f), gesture(TONE, 0.5f)}) want.insert(want.end(), v.begin(), v.end());
+    for (auto v : {gesture(LEVEL, 5.0f), gesture(MODE, 0.0f), gesture(TONE, 0.5f)})
+        want.insert(want.end(), v.begin(), v.end());
     EXPECT_EQ(e.take_events(), want) << "Shape stays at its default, so it gets nothing";
     EXPECT_EQ(e.state.model().values()[index_of(SHAPE)], 1.0f);
 
@@ -120,9 +122,9 @@ TEST(PresetStep, WalksFactoryThenRootThenFoldersAndWraps) {
         float level;
     };
     const Step walk[] = {
-        {true, "Fac", Place::factory("Basics"), 1.0f},  {true, "A", Place::user(std::nullopt), 3.0f},
-        {true, "B", Place::user(std::nullopt), 4.0f},   {true, "Kick", Place::user("Drums"), 5.0f},
-        {true, "Fac", Place::factory("Basics"), 1.0f},  {false, "Kick", Place::user("Drums"), 5.0f},
+        {true, "Fac", Place::factory("Basics"), 1.0f}, {true, "A", Place::user(std::nullopt), 3.0f},
+        {true, "B", Place::user(std::nullopt), 4.0f},  {true, "Kick", Place::user("Drums"), 5.0f},
+        {true, "Fac", Place::factory("Basics"), 1.0f}, {false, "Kick", Place::user("Drums"), 5.0f},
         {false, "B", Place::user(std::nullopt), 4.0f},
     };
     for (std::size_t i = 0; i < std::size(walk); ++i) {
@@ -147,7 +149,9 @@ TEST(PresetStep, FailuresLeaveTheCurrentPresetAsItWas) {
         {[](EditorState&) {}, "No presets yet"},
         {[](EditorState& s) { s.set_presets(std::make_unique<MemoryStore>(), {}); }, "No presets yet"},
         {[](EditorState& s) { s.set_presets(std::make_unique<GhostStore>(), {}); }, "\u201CGhost\u201D has gone"},
-        {[](EditorState& s) { s.set_presets(store_of({{std::nullopt, "Bad", "p11 = 1\n"}}), {}); },
+        {[](EditorState& s) {
+             s.set_presets(store_of({{std::nullopt, "Bad", "p11 = 1\n"}}), {});
+         },
          "\u201CBad\u201D: no `name = ...` line"},
     };
     for (const Case& c : cases) {
@@ -245,7 +249,9 @@ TEST(PresetImport, ChecksTheProductAndVersionBeforeLoading) {
 }
 
 TEST(PresetImport, ALibraryGoesIntoTheStore) {
-    const std::string library = "# skeinframe preset library\nlibrary = 1\nversion = 0.3.1\n[Bass/A]\nversion = 0.3.1\nname = A\n[B]\nversion = 0.3.1\nname = B\n";
+    const std::string library =
+        "# skeinframe preset library\nlibrary = 1\nversion = 0.3.1\n[Bass/A]\nversion = 0.3.1\nname = A\n[B]\nversion "
+        "= 0.3.1\nname = B\n";
     Editor none;
     none.state.import_and_flash(library);
     EXPECT_EQ(none.state.session().notice, "Couldn't import: this editor keeps no user presets");
@@ -410,7 +416,8 @@ TEST(PresetUiState, ALoadedUserPresetThenAnEditListsNameCommentPlaceAndModified)
     e.state.set_presets(store_of({{"Bass", "Warm", "name = Warm\ncomment = round\np11 = 3\n"}}), {});
     ASSERT_TRUE(e.state.step_preset(true));
     EXPECT_EQ(e.state.ui_state(),
-              (std::vector<UiStatePair>{{"preset.name", "Warm"}, {"preset.comment", "round"}, {"preset.place", "user:Bass"}}));
+              (std::vector<UiStatePair>{
+                  {"preset.name", "Warm"}, {"preset.comment", "round"}, {"preset.place", "user:Bass"}}));
     e.drag(ControlId{0}, 4.0f);
     const std::vector<UiStatePair> want = {
         {"preset.name", "Warm"}, {"preset.comment", "round"}, {"preset.place", "user:Bass"}, {"preset.modified", "1"}};

@@ -53,7 +53,11 @@ TEST(MemoryStore, WriteReplacesAndChecksThePath) {
 TEST(MemoryStore, FolderOperationsAndTheirMessages) {
     MemoryStore store;
     ASSERT_TRUE(store.write(PresetPath{"Drums", "Kick"}, "k"));
-    struct Step { std::string what; skeinframe::Result<void> got; std::string_view want; };
+    struct Step {
+        std::string what;
+        skeinframe::Result<void> got;
+        std::string_view want;
+    };
     const Step steps[] = {
         {"add existing", store.add_folder(" Drums "), "a folder called \"Drums\" already exists"},
         {"add bad", store.add_folder(".x"), "\".x\" can't be a folder name (no / \\ : or leading dot)"},
@@ -77,7 +81,10 @@ TEST(MemoryStore, FolderOperationsAndTheirMessages) {
 }
 
 TEST(PresetStoreDefaults, CreateFolderTakesTheFirstFreeNumber) {
-    struct Case { std::vector<std::string> folders; std::string_view want; };
+    struct Case {
+        std::vector<std::string> folders;
+        std::string_view want;
+    };
     const Case cases[] = {
         {{}, "New Folder"},
         {{"new folder", "New Folder 2"}, "New Folder 3"},
@@ -99,7 +106,11 @@ TEST(PresetStoreDefaults, RenameAndMoveNeverOverwrite) {
     ASSERT_TRUE(store.write(PresetPath::root("Bass"), "b"));
     ASSERT_TRUE(store.write(PresetPath::root("BASS"), "B"));
     ASSERT_TRUE(store.write(PresetPath{"Pads", "Bass"}, "p"));
-    struct Step { std::string what; skeinframe::Result<void> got; std::string_view want; };
+    struct Step {
+        std::string what;
+        skeinframe::Result<void> got;
+        std::string_view want;
+    };
     const Step steps[] = {
         {"to itself", store.rename(PresetPath::root("Gone"), " Gone "), "ok"},
         {"case only onto another", store.rename(PresetPath::root("Bass"), "BASS"),

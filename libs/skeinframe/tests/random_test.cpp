@@ -13,7 +13,10 @@ using skeinframe::Rng;
 using skeinframe::Seed;
 
 TEST(Rng, FollowsSplitMixThenXorshiftStar) {
-    struct Case { std::uint64_t seed, state; std::uint64_t outputs[3]; };
+    struct Case {
+        std::uint64_t seed, state;
+        std::uint64_t outputs[3];
+    };
     const Case cases[] = {
         {0, 0xe220a8397b1dcdafull, {0x7bbcb40d550682d0ull, 0xde7fe413d00cc9fdull, 0xb3c638353c668c91ull}},
         {1, 0x910a2dec89025cc1ull, {0x4b46a55df3611b9bull, 0xd7e1f1410e763ef4ull, 0x5f14ec66975f9b06ull}},
@@ -47,10 +50,14 @@ TEST(Rng, UnitDrawsStayBelowOne) {
 }
 
 TEST(Seed, TextIsFiveCrockfordCharacters) {
-    struct Case { std::uint32_t value; std::string_view text; };
+    struct Case {
+        std::uint32_t value;
+        std::string_view text;
+    };
     const Case cases[] = {
-        {0, "00000"}, {Seed::LIMIT - 1, "ZZZZZ"}, {1, "00001"}, {31, "0000Z"}, {32, "00010"},
-        {(3u << 20) | (10u << 15) | (11u << 10) | (7u << 5) | 23u, "3AB7Q"},
+        {0, "00000"},  {Seed::LIMIT - 1, "ZZZZZ"},
+        {1, "00001"},  {31, "0000Z"},
+        {32, "00010"}, {(3u << 20) | (10u << 15) | (11u << 10) | (7u << 5) | 23u, "3AB7Q"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Seed{c.value}.text(), c.text) << c.value;
@@ -59,7 +66,10 @@ TEST(Seed, TextIsFiveCrockfordCharacters) {
 }
 
 TEST(Seed, ParseReadsEitherCaseAndTheLookAlikes) {
-    struct Case { std::string_view text; std::optional<std::string_view> want; };
+    struct Case {
+        std::string_view text;
+        std::optional<std::string_view> want;
+    };
     // clang-format off
     const Case cases[] = {
         {"zzzzz", "ZZZZZ"}, {"O0IL1", "00111"}, {" 3AB7Q ", "3AB7Q"}, {"oooOo", "00000"},
@@ -95,10 +105,8 @@ constexpr ParamSpec continuous(std::string_view name, float min, float max, skei
 }
 
 constexpr ParamSpec PARAMS[] = {
-    continuous("Gain", 0, 20, skeinframe::Taper::linear()),
-    ParamSpec::toggle("Auto Gain"),
-    continuous("Bit Depth", 1, 16, skeinframe::Taper::exp(4)),
-    ParamSpec::stepped("Stereo", STEREO_LABELS, 0),
+    continuous("Gain", 0, 20, skeinframe::Taper::linear()),      ParamSpec::toggle("Auto Gain"),
+    continuous("Bit Depth", 1, 16, skeinframe::Taper::exp(4)),   ParamSpec::stepped("Stereo", STEREO_LABELS, 0),
     continuous("Smoothing", 0, 100, skeinframe::Taper::exp(20)),
 };
 
@@ -110,9 +118,12 @@ TEST(Uniform, DrawsEachKindOverItsRangeShapedByTheTaper) {
     for (int i = 0; i < N; ++i) {
         const auto v = skeinframe::uniform(rng, PARAMS);
         ASSERT_EQ(v.size(), std::size(PARAMS));
-        ASSERT_GE(v[0], 0.0f); ASSERT_LE(v[0], 20.0f);
-        ASSERT_GE(v[2], 1.0f); ASSERT_LE(v[2], 16.0f);
-        ASSERT_GE(v[4], 0.0f); ASSERT_LE(v[4], 100.0f);
+        ASSERT_GE(v[0], 0.0f);
+        ASSERT_LE(v[0], 20.0f);
+        ASSERT_GE(v[2], 1.0f);
+        ASSERT_LE(v[2], 16.0f);
+        ASSERT_GE(v[4], 0.0f);
+        ASSERT_LE(v[4], 100.0f);
         toggles.insert(v[1]);
         stereo.insert(v[3]);
         depth_below_mid += v[2] < 4.0f;
@@ -140,7 +151,11 @@ TEST(Uniform, TheDrawUsesOneOutputPerParameter) {
 }
 
 TEST(RandomNames, WordListsHaveTheirSizesAndShape) {
-    struct Case { std::span<const std::string_view> words; std::size_t size; std::string_view first, last; };
+    struct Case {
+        std::span<const std::string_view> words;
+        std::size_t size;
+        std::string_view first, last;
+    };
     const Case cases[] = {
         {skeinframe::names::adjectives(), 824, "Absent", "Zesty"},
         {skeinframe::names::objects(), 193, "Apron", "Zipper"},

@@ -25,9 +25,9 @@ using namespace skeinframe;
 using namespace panel_events;
 
 inline constexpr std::string_view TYPES[25] = {
-    "Ladder", "Sallen-Key", "Diode", "Steiner", "Korg", "MS-20", "Comb", "Formant A", "Formant E",
-    "Formant I", "Formant O", "Formant U", "Notch", "Peak", "Shelf", "Tilt", "Phaser", "Vowel",
-    "Ring", "Fold", "Sine fold", "Crush", "Decimate", "Glitch", "Off"};
+    "Ladder",    "Sallen-Key", "Diode",     "Steiner", "Korg",     "MS-20",  "Comb", "Formant A", "Formant E",
+    "Formant I", "Formant O",  "Formant U", "Notch",   "Peak",     "Shelf",  "Tilt", "Phaser",    "Vowel",
+    "Ring",      "Fold",       "Sine fold", "Crush",   "Decimate", "Glitch", "Off"};
 
 inline constexpr std::array<ParamSpec, 6> PARAMS = {
     ParamSpec{.name = "Mix", .default_value = 0.2f, .decimals = 2, .id = ParamId{1}},
@@ -168,13 +168,20 @@ TEST(Table, AnAbandonedDragEndsItsGestureAndFlushesIt) {
         void (*abandon)(Table&, EditorState&);
     };
     const Case cases[] = {
-        {"the view takes the table away (Escape, a press outside, a Close)", [](Table& t, EditorState& s) { t.cancel(s); }},
-        {"the window closes: the view cancels every open panel", [](Table& t, EditorState& s) { t.cancel(s); t.cancel(s); }},
+        {"the view takes the table away (Escape, a press outside, a Close)",
+         [](Table& t, EditorState& s) { t.cancel(s); }},
+        {"the window closes: the view cancels every open panel",
+         [](Table& t, EditorState& s) {
+             t.cancel(s);
+             t.cancel(s);
+         }},
         {"a Cancel event", [](Table& t, EditorState& s) { EXPECT_EQ(shown(t.input({raw::Cancel{}}, s)), "Handled"); }},
-        {"another button pressed elsewhere", [](Table& t, EditorState& s) {
+        {"another button pressed elsewhere",
+         [](Table& t, EditorState& s) {
              EXPECT_EQ(shown(t.input({raw::Down{{}, {40, row_y(0)}, Button::Right}}, s)), "Ignored");
          }},
-        {"a press on another bar, which starts its own drag", [](Table& t, EditorState& s) {
+        {"a press on another bar, which starts its own drag",
+         [](Table& t, EditorState& s) {
              t.input(down(COL_VALUE, row_y(2)), s);
              t.input(up(COL_VALUE, row_y(2)), s);
          }},
@@ -215,7 +222,8 @@ TEST(Table, AnActionCellCallsItsCallback) {
 
 std::vector<Row> many_rows(std::size_t n) {
     std::vector<Row> out;
-    for (std::size_t i = 0; i < n; ++i) out.push_back(labelled("Row " + std::to_string(i), cell::Flag{}, cell::Label{""}, cell::Label{""}));
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(labelled("Row " + std::to_string(i), cell::Flag{}, cell::Label{""}, cell::Label{""}));
     return out;
 }
 
@@ -232,9 +240,16 @@ TEST(Table, TheWheelScrollsTwentyUnitsANotchWithinItsContent) {
     };
     // 30 rows in a table 200 high: body 178, content 600, largest scroll 422.
     const Case cases[] = {
-        {"thirty rows", 30,
-         {{-1, 20, "Handled"}, {-0.5f, 30, "Handled"}, {1, 10, "Handled"}, {1, 0, "Handled"}, {2, 0, "Ignored"},
-          {-100, 422, "Handled"}, {-1, 422, "Ignored"}, {0, 422, "Ignored"}}},
+        {"thirty rows",
+         30,
+         {{-1, 20, "Handled"},
+          {-0.5f, 30, "Handled"},
+          {1, 10, "Handled"},
+          {1, 0, "Handled"},
+          {2, 0, "Ignored"},
+          {-100, 422, "Handled"},
+          {-1, 422, "Ignored"},
+          {0, 422, "Ignored"}}},
         {"no rows", 0, {{-1, 0, "Ignored"}, {1, 0, "Ignored"}}},
         {"rows that fit", 8, {{-1, 0, "Ignored"}}},
     };
@@ -326,10 +341,14 @@ TEST(Table, TheCursorFollowsTheKindOfCellAndTheCloseBox) {
         Cursor cursor;
     };
     const Case cases[] = {
-        {{40, row_y(0)}, Cursor::Arrow},               {{COL_ON, row_y(0)}, Cursor::PointingHand},
-        {{COL_VALUE, row_y(0)}, Cursor::ResizeHorizontal}, {{COL_TYPE, row_y(0)}, Cursor::PointingHand},
-        {{COL_ON, row_y(2)}, Cursor::Arrow},            {{COL_TYPE, row_y(2)}, Cursor::PointingHand},
-        {{COL_ON, row_y(6)}, Cursor::Arrow},            {{349, row_y(0)}, Cursor::Arrow},
+        {{40, row_y(0)}, Cursor::Arrow},
+        {{COL_ON, row_y(0)}, Cursor::PointingHand},
+        {{COL_VALUE, row_y(0)}, Cursor::ResizeHorizontal},
+        {{COL_TYPE, row_y(0)}, Cursor::PointingHand},
+        {{COL_ON, row_y(2)}, Cursor::Arrow},
+        {{COL_TYPE, row_y(2)}, Cursor::PointingHand},
+        {{COL_ON, row_y(6)}, Cursor::Arrow},
+        {{349, row_y(0)}, Cursor::Arrow},
         {{340, 40}, Cursor::Arrow},
     };
     for (const Case& c : cases) EXPECT_EQ(table.cursor(c.at.x, c.at.y), c.cursor) << c.at.x << ", " << c.at.y;
@@ -402,7 +421,9 @@ TEST(TableMenu, TheCurrentItemIsSelectedAndCentred) {
 TEST(TableMenu, APressOnAChoiceOpensItsMenuAndAChosenItemIsOneUndoStep) {
     Product p;
     std::vector<Row> r = rows();
-    r[0].item_dimmed = [](const Model&, ParamIndex param, std::size_t item) { return param == FILTER && item % 2 == 1; };
+    r[0].item_dimmed = [](const Model&, ParamIndex param, std::size_t item) {
+        return param == FILTER && item % 2 == 1;
+    };
     Table table(AT, columns(), std::move(r), p.state);
     Reply opened = table.input(down(COL_TYPE, row_y(0)), p.state);
     ASSERT_TRUE(std::holds_alternative<Reply::Open>(opened.what));
@@ -450,8 +471,9 @@ TEST(TableDebug, NamesItsRectRowsAndScrollAndEachCell) {
     t << table;
     EXPECT_EQ(t.str(), "Table { rect: Rect { x: 20, y: 30, w: 330, h: 200 }, rows: 3, scroll: 0, .. }");
     r << table.rows[0] << ' ' << table.rows[2];
-    EXPECT_EQ(r.str(), "Row { cells: [Label(\"Mix\"), Toggle(2), Value(0), Choice(3)], .. } "
-                       "Row { cells: [Label(\"Drive\"), Flag, Value(5), Action(\"Reset\")], .. }");
+    EXPECT_EQ(r.str(),
+              "Row { cells: [Label(\"Mix\"), Toggle(2), Value(0), Choice(3)], .. } "
+              "Row { cells: [Label(\"Drive\"), Flag, Value(5), Action(\"Reset\")], .. }");
 }
 
 TEST(TableDeath, AMissingCellOrAParameterBeyondTheTableStops) {
@@ -470,7 +492,8 @@ TEST(TableDeath, AMissingCellOrAParameterBeyondTheTableStops) {
 // ---- pictures ----
 
 // Colours in the shape's glyph: a sine, a saw, a square.
-void paint_shape(raster::Pixmap& pixmap, const Rect& box, std::size_t item, ThemeColour colour, const raster::Transform& t) {
+void paint_shape(raster::Pixmap& pixmap, const Rect& box, std::size_t item, ThemeColour colour,
+                 const raster::Transform& t) {
     raster::PathBuilder pb;
     const float x0 = box.x + 2, x1 = box.x + box.w - 2, y0 = box.y + 2, y1 = box.y + box.h - 2, ym = (y0 + y1) / 2;
     if (item == 0) {
@@ -492,8 +515,9 @@ void paint_shape(raster::Pixmap& pixmap, const Rect& box, std::size_t item, Them
         pb.line_to(x1, y1);
     }
     if (const auto path = std::move(pb).finish()) {
-        pixmap.stroke_path(*path, raster::Paint::colour(colour.colour()),
-                           {.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Round}, t);
+        pixmap.stroke_path(
+            *path, raster::Paint::colour(colour.colour()),
+            {.width = 1.2f, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Round}, t);
     }
 }
 
@@ -505,9 +529,12 @@ TEST(TablePictures, OverATestProductsPanelThroughTheCompositor) {
         r.push_back(labelled("Mix", cell::Toggle{BYPASS}, cell::Value{MIX}, cell::Choice{FILTER, nullptr}));
         r.push_back(labelled("Pan", cell::Toggle{MIX}, cell::Value{PAN}, cell::GlyphChoice{SHAPE, shapes}));
         r.push_back(labelled("Drive", cell::Flag{}, cell::Value{DRIVE}, cell::Action{"Reset", nullptr}));
-        r[2].note = [](const Model& m) { return m.value(DRIVE) > 8 ? std::optional<std::string_view>("hot") : std::nullopt; };
+        r[2].note = [](const Model& m) {
+            return m.value(DRIVE) > 8 ? std::optional<std::string_view>("hot") : std::nullopt;
+        };
         for (int i = 0; i < 6; ++i) {
-            r.push_back(labelled("Band " + std::to_string(i + 1), cell::Toggle{BYPASS}, cell::Value{PAN}, cell::Label{"Bell"}));
+            r.push_back(
+                labelled("Band " + std::to_string(i + 1), cell::Toggle{BYPASS}, cell::Value{PAN}, cell::Label{"Bell"}));
             r.back().dimmed = [](const Model& m) { return m.value(BYPASS) >= 0.5f; };
         }
         return r;
@@ -530,9 +557,10 @@ TEST(TablePictures, OverATestProductsPanelThroughTheCompositor) {
         compositor_test::PatternFace face(product.layout.size);
         auto table = std::make_unique<Table>(Rect{24, 16, 252, 128}, picture_columns, picture_rows(), p.state);
         table->closable = true;
-        table->input(wheel(-0.5f, 20, 100), p.state);  // scrolled by half a row
+        table->input(wheel(-0.5f, 20, 100), p.state);    // scrolled by half a row
         table->input(move(150, 16 + 21 + 20), p.state);  // over the Pan bar
-        compositor.push_overlay(std::make_unique<panel::Drawn>(Shared<Panel>::adopt(std::move(table)), p.state.theme()));
+        compositor.push_overlay(
+            std::make_unique<panel::Drawn>(Shared<Panel>::adopt(std::move(table)), p.state.theme()));
         raster::Pixmap frame = compositor_test::frame_for(compositor);
         const std::vector<WidgetState> states(product.layout.controls.size());
         theme::with(p.state.theme(), [&] { (void)compositor.render(frame, face, states); });

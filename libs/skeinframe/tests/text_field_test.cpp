@@ -74,9 +74,10 @@ std::string repeat(std::string_view s, int n) {
     return out;
 }
 
-const std::string E_ACUTE = "e\xCC\x81";                   // e + U+0301 COMBINING ACUTE ACCENT
+const std::string E_ACUTE = "e\xCC\x81";                              // e + U+0301 COMBINING ACUTE ACCENT
 const std::string THUMB_MEDIUM = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // U+1F44D U+1F3FD
-const std::string FAMILY = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // woman ZWJ woman ZWJ girl
+const std::string FAMILY =
+    "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // woman ZWJ woman ZWJ girl
 const std::string FLAG_FR = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";
 const std::string FLAG_DE = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
 const std::string KAN = "\xE6\xBC\xA2", JI = "\xE5\xAD\x97", KA = "\xE3\x81\x8B";  // 漢 字 か
@@ -177,7 +178,8 @@ TEST(TextField, KeySequencesLeaveTheirTextCaretAndSelection) {
     // clang-format on
     for (const Case& c : cases) {
         fixture::Editor editor;
-        if (c.clipboard) editor.state.set_clipboard(Shared<Clipboard>::adopt(std::make_unique<FixedClipboard>(*c.clipboard)));
+        if (c.clipboard)
+            editor.state.set_clipboard(Shared<Clipboard>::adopt(std::make_unique<FixedClipboard>(*c.clipboard)));
         Submitted submitted;
         TextField field = TextField::make(FIELD, c.initial, submitted.action());
         std::string last;
@@ -197,7 +199,8 @@ TEST(TextField, StartsWithItsTextSelectedAndCountsWhatAUserSees) {
     EXPECT_EQ(field.selection(), (std::pair<std::size_t, std::size_t>{0, 70}));
     EXPECT_EQ(TextField::len("caf" + E_ACUTE + THUMB_MEDIUM + FLAG_FR + KAN), 7u);
     EXPECT_EQ(TextField::len(""), 0u);
-    EXPECT_EQ(debug_text(TextField::make(FIELD, "Bass", submitted.action())), "TextField { text: \"Bass\", caret: 4, anchor: 0, .. }");
+    EXPECT_EQ(debug_text(TextField::make(FIELD, "Bass", submitted.action())),
+              "TextField { text: \"Bass\", caret: 4, anchor: 0, .. }");
     EXPECT_EQ(field.cursor(0, 0), Cursor::Text);
     EXPECT_TRUE(field.takes_text());
     EXPECT_EQ(field.opaque(), std::nullopt);
@@ -239,8 +242,8 @@ TEST(TextField, PressDragAndShiftClickSelectByPointer) {
         {move(at(4), y), "Ignored", 2, 1},  // no drag after the release
         {down(at(4), y, Modifiers{.shift = true}), "Handled", 4, 1},
         {up(at(4), y), "Ignored", 4, 1},
-        {down(FIELD.x - 50, y), "Handled", 0, 0},     // left of the text: its start
-        {down(FIELD.x + 500, y), "Handled", 4, 4},    // right of it: its end
+        {down(FIELD.x - 50, y), "Handled", 0, 0},   // left of the text: its start
+        {down(FIELD.x + 500, y), "Handled", 4, 4},  // right of it: its end
     };
     for (const Step& s : steps) {
         EXPECT_EQ(shown(field.input(s.event, editor.state)), s.reply);
@@ -298,7 +301,8 @@ TEST(TextField, AHostPromptIsAskedOnceAndItsAnswerSubmitted) {
     EXPECT_EQ(*submitted.texts, std::vector<std::string>{"New"});
     EXPECT_EQ(field.text(), "New");
     (void)field.poll(editor.state);
-    EXPECT_EQ(prompt.borrow()->asked().back(), (std::pair<std::string, std::string>{"Preset Name", "New"})) << "asked again";
+    EXPECT_EQ(prompt.borrow()->asked().back(), (std::pair<std::string, std::string>{"Preset Name", "New"}))
+        << "asked again";
 
     prompt.borrow_mut()->answer(std::nullopt);
     EXPECT_EQ(shown(field.poll(editor.state)), "Close") << "declined";
@@ -350,17 +354,20 @@ TEST(TextField, DrawsTextSelectionCaretAndScrolledTextForAPersonToCheck) {
     Submitted submitted;
     for (const float scale : {1.0f, 2.0f}) {
         fixture::Editor editor;
-        raster::Pixmap p = std::move(*raster::Pixmap::make(static_cast<std::uint32_t>(240 * scale), static_cast<std::uint32_t>(160 * scale)));
+        raster::Pixmap p = std::move(
+            *raster::Pixmap::make(static_cast<std::uint32_t>(240 * scale), static_cast<std::uint32_t>(160 * scale)));
         p.fill(raster::Colour::rgba8(60, 60, 66));
         std::vector<TextField> fields;
         fields.push_back(TextField::make(Rect{10, 10, 220, 20}, "", submitted.action()));
         fields.push_back(TextField::make(Rect{10, 40, 220, 20}, "New Preset", submitted.action()));  // all selected
-        fields.push_back(TextField::make(Rect{10, 70, 220, 20}, "Caf" + E_ACUTE + " " + THUMB_MEDIUM + " " + KAN + JI + " Ünïcødé",
+        fields.push_back(TextField::make(Rect{10, 70, 220, 20},
+                                         "Caf" + E_ACUTE + " " + THUMB_MEDIUM + " " + KAN + JI + " Ünïcødé",
                                          submitted.action()));
         (void)fields.back().input(key(Key::End), editor.state);
         (void)fields.back().input(shifted(Key::ArrowLeft), editor.state);
         fields.push_back(TextField::make(Rect{10, 100, 220, 20}, "", submitted.action()));
-        for (const RawEvent& e : type("A rather long preset name that scrolls")) (void)fields.back().input(e, editor.state);
+        for (const RawEvent& e : type("A rather long preset name that scrolls"))
+            (void)fields.back().input(e, editor.state);
         fields.push_back(TextField::make(Rect{10, 130, 110, 18}, "Pad", submitted.action()));
         (void)fields.back().input(key(Key::Home), editor.state);
         theme::with(theme, [&] {

@@ -91,7 +91,8 @@ TEST(Tip, DrawsOnlyInsideItsBoxInTheCurrentThemesColours) {
         bool outside_clean = true, text_inked = false;
         for (std::uint32_t y = 0; y < p.height(); ++y)
             for (std::uint32_t x = 0; x < p.width(); ++x) {
-                const bool inside = std::int64_t(x) >= box.x && x < box.right() && std::int64_t(y) >= box.y && y < box.bottom();
+                const bool inside =
+                    std::int64_t(x) >= box.x && x < box.right() && std::int64_t(y) >= box.y && y < box.bottom();
                 const Rgba8 px = p.rgba_at(x, y);
                 if (!inside && px != Rgba8{}) outside_clean = false;
                 if (inside && is(px, theme.text.colour(), 40)) text_inked = true;

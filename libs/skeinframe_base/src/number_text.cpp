@@ -129,7 +129,8 @@ std::optional<float> parse_f32(std::string_view s) {
         if (word == "inf" || word == "infinity") {
             return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
         }
-        if (word == "nan") return negative ? -std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::quiet_NaN();
+        if (word == "nan")
+            return negative ? -std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::quiet_NaN();
         return std::nullopt;
     }
     if (!decimal_grammar(body)) return std::nullopt;
@@ -181,8 +182,7 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {
 // Unicode White_Space property.
 bool is_unicode_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 }  // namespace

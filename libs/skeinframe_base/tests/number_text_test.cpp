@@ -10,12 +10,21 @@
 namespace text = skeinframe::text;
 
 TEST(NumberText, FixedRoundsTiesToEvenOnTheExactValue) {
-    struct Case { double v; int decimals; const char* want; };
+    struct Case {
+        double v;
+        int decimals;
+        const char* want;
+    };
     const Case cases[] = {
-        {12.5, 0, "12"}, {13.5, 0, "14"}, {12.5, 1, "12.5"}, {25.0, 1, "25.0"},
-        {0.125, 2, "0.12"},   // exact tie in binary
-        {0.1f, 8, "0.10000000"}, {static_cast<double>(0.1f), 9, "0.100000001"},
-        {-3.25, 1, "-3.2"}, {1e6, 0, "1000000"},
+        {12.5, 0, "12"},
+        {13.5, 0, "14"},
+        {12.5, 1, "12.5"},
+        {25.0, 1, "25.0"},
+        {0.125, 2, "0.12"},  // exact tie in binary
+        {0.1f, 8, "0.10000000"},
+        {static_cast<double>(0.1f), 9, "0.100000001"},
+        {-3.25, 1, "-3.2"},
+        {1e6, 0, "1000000"},
         {std::numeric_limits<double>::infinity(), 1, "inf"},
         {-std::numeric_limits<double>::infinity(), 1, "-inf"},
         {std::numeric_limits<double>::quiet_NaN(), 2, "NaN"},
@@ -24,7 +33,10 @@ TEST(NumberText, FixedRoundsTiesToEvenOnTheExactValue) {
 }
 
 TEST(NumberText, ShortestNeverUsesAnExponent) {
-    struct Case { float v; const char* want; };
+    struct Case {
+        float v;
+        const char* want;
+    };
     // clang-format off
     const Case cases[] = {
         {100, "100"}, {0.5f, "0.5"}, {-1, "-1"}, {0.0001f, "0.0001"}, {-0.0f, "-0"}, {0.1f, "0.1"},
@@ -44,7 +56,10 @@ TEST(NumberText, ShortestNeverUsesAnExponent) {
 }
 
 TEST(NumberText, ParseGrammar) {
-    struct Case { const char* in; std::optional<float> want; };
+    struct Case {
+        const char* in;
+        std::optional<float> want;
+    };
     // clang-format off
     const Case cases[] = {
         {"0.5", 0.5f}, {"-3", -3.0f}, {"+2", 2.0f}, {".5", 0.5f}, {"5.", 5.0f}, {"1e-3", 1e-3f},

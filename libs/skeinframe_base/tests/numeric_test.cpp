@@ -24,7 +24,12 @@ TEST(Numeric, MinMaxIgnoreNaN) {
 }
 
 TEST(Numeric, SaturatingConversion) {
-    struct Case { float in; int i32; unsigned u32; std::uint16_t u16; };
+    struct Case {
+        float in;
+        int i32;
+        unsigned u32;
+        std::uint16_t u16;
+    };
     const Case cases[] = {
         {kNaN, 0, 0, 0},
         {kInf, INT32_MAX, UINT32_MAX, UINT16_MAX},
@@ -49,7 +54,9 @@ TEST(Numeric, SaturatingConversion) {
 }
 
 TEST(Numeric, RoundingRules) {
-    struct Case { float in, away, even; };
+    struct Case {
+        float in, away, even;
+    };
     const Case cases[] = {
         {0.5f, 1, 0}, {1.5f, 2, 2}, {2.5f, 3, 2}, {-0.5f, -1, -0.0f}, {-2.5f, -3, -2}, {1.4f, 1, 1},
     };
@@ -69,8 +76,8 @@ TEST(Numeric, RoundingHalfAwayIsStdRoundForEveryKindOfValue) {
         using Bits = std::conditional_t<sizeof a == 4, std::uint32_t, std::uint64_t>;
         return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b) || (a != a && b != b);
     };
-    const float edges[] = {0.0f, -0.0f, 0.49999997f, -0.49999997f, 0.5f, -0.5f, 8388607.5f, -8388607.5f, 8388608.0f,
-                           1e-45f, -1e-45f, kInf, -kInf, kNaN, 4194303.5f, 16777215.0f};
+    const float edges[] = {0.0f,       -0.0f,  0.49999997f, -0.49999997f, 0.5f,  -0.5f, 8388607.5f, -8388607.5f,
+                           8388608.0f, 1e-45f, -1e-45f,     kInf,         -kInf, kNaN,  4194303.5f, 16777215.0f};
     for (const float v : edges) EXPECT_TRUE(same(std::round(v), num::round_half_away(v))) << v;
     // Random bit patterns cover every exponent, NaNs and infinities; the doubles lie where the
     // halves are, up to 2^53.
@@ -78,7 +85,8 @@ TEST(Numeric, RoundingHalfAwayIsStdRoundForEveryKindOfValue) {
     for (int i = 0; i < 1000000; ++i) {
         const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
         ASSERT_TRUE(same(std::round(f), num::round_half_away(f))) << f;
-        const double d = std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 60)) * (rng() % 2 ? 1 : -1);
+        const double d =
+            std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 60)) * (rng() % 2 ? 1 : -1);
         ASSERT_TRUE(same(std::round(d), num::round_half_away(d))) << d;
     }
 }

@@ -53,9 +53,7 @@ void Link::handle(HostEvents& out, const ParamTarget* engine, const EngineEvent&
     // The editor end refuses events for parameters outside the table before they reach the ring.
     if (event.has_param() && event.param >= gestures_.size()) return;
     switch (event.tag) {
-        case EngineEvent::Tag::Value:
-            apply_value(out, engine, event.index(), event.value);
-            break;
+        case EngineEvent::Tag::Value: apply_value(out, engine, event.index(), event.value); break;
         case EngineEvent::Tag::GestureBegin:
             if (gestures_[event.param] == 0) {
                 gestures_[event.param] = 1;
@@ -71,8 +69,7 @@ void Link::handle(HostEvents& out, const ParamTarget* engine, const EngineEvent&
         case EngineEvent::Tag::PageShown:
             if (event.group < PAGE_GROUPS) shown_[event.group] = event.page();
             break;
-        case EngineEvent::Tag::PresetLoad:
-            break;
+        case EngineEvent::Tag::PresetLoad: break;
     }
 }
 

@@ -5,8 +5,7 @@
 
 namespace skeinframe::native {
 
-Bridge bridge_with_frame(std::span<const float> defaults, std::size_t count, std::size_t capacity,
-                         std::size_t frame) {
+Bridge bridge_with_frame(std::span<const float> defaults, std::size_t count, std::size_t capacity, std::size_t frame) {
     if (defaults.size() != count) fatal("the engine bridge needs one default per parameter");
     auto shared = std::make_shared<Shared>(defaults);
     auto ring = RingEnds::make(capacity);

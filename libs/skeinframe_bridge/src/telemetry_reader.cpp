@@ -26,11 +26,7 @@ void append_number(std::string& out, std::size_t value) {
 }  // namespace
 
 TelemetryReader::TelemetryReader(std::unique_ptr<ReaderWords> words, std::size_t base, std::size_t frame)
-    : words_(std::move(words)),
-      base_(base),
-      frame_(frame),
-      scratch_(frame, 0),
-      ring_(B::SCOPE_LEN, 0) {
+    : words_(std::move(words)), base_(base), frame_(frame), scratch_(frame, 0), ring_(B::SCOPE_LEN, 0) {
     frame_values_.reserve(frame);
 }
 
@@ -38,8 +34,9 @@ TelemetryReader TelemetryReader::over(std::unique_ptr<ReaderWords> words, std::s
     if (!words) fatal("a telemetry reader needs words");
     const std::uint32_t capacity = words->load(base + B::FRAME_CAP);
     // What the words beyond the fixed part can hold: two buffers of F + 1 words.
-    const auto room = (static_cast<long long>(words->len()) - static_cast<long long>(base) -
-                       static_cast<long long>(B::FRAMES)) / 2 - 1;
+    const auto room =
+        (static_cast<long long>(words->len()) - static_cast<long long>(base) - static_cast<long long>(B::FRAMES)) / 2 -
+        1;
     const auto frame = std::max(0LL, std::min(static_cast<long long>(capacity), room));
     return TelemetryReader(std::move(words), base, static_cast<std::size_t>(frame));
 }

@@ -161,9 +161,7 @@ void TelemetryTap::write_block(std::span<const std::span<const float>> channels)
     write_gathered(*this, channels);
 }
 
-void TelemetryTap::write_block(std::span<const std::span<float>> channels) noexcept {
-    write_gathered(*this, channels);
-}
+void TelemetryTap::write_block(std::span<const std::span<float>> channels) noexcept { write_gathered(*this, channels); }
 
 void TelemetryTap::write_channels(const float* const* channels, std::size_t count, std::size_t frames) noexcept {
     if (count == 0) return;
@@ -175,7 +173,8 @@ void TelemetryTap::write_channels(const float* const* channels, std::size_t coun
     counter_ += static_cast<std::uint32_t>(frames);
     put(block_[B::SCOPE_COUNTER], counter_);
     if (frames > 0) {
-        for (std::size_t c = 0; c < count; ++c) raise_word(block_[B::PEAKS + c], std::bit_cast<std::uint32_t>(peaks[c]));
+        for (std::size_t c = 0; c < count; ++c)
+            raise_word(block_[B::PEAKS + c], std::bit_cast<std::uint32_t>(peaks[c]));
     }
     put(block_[B::CHANNELS], static_cast<std::uint32_t>(count));
 }
@@ -189,7 +188,8 @@ void TelemetryTap::merge_meter(std::uint32_t slot, float a, float b) noexcept {
 }
 
 void TelemetryTap::set_values(std::span<const float, B::VALUE_COUNT> values) noexcept {
-    for (std::size_t i = 0; i < B::VALUE_COUNT; ++i) put(block_[B::VALUES + i], std::bit_cast<std::uint32_t>(values[i]));
+    for (std::size_t i = 0; i < B::VALUE_COUNT; ++i)
+        put(block_[B::VALUES + i], std::bit_cast<std::uint32_t>(values[i]));
 }
 
 void TelemetryTap::publish_frame(std::span<const float> data) noexcept {

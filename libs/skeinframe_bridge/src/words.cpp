@@ -25,8 +25,7 @@ void SharedWords::load_range(std::size_t first, std::span<std::uint32_t> out) co
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = load(first + i);
 }
 
-AtomicWords::AtomicWords(std::size_t len)
-    : words_(std::make_unique<std::atomic<std::uint32_t>[]>(len)), len_(len) {
+AtomicWords::AtomicWords(std::size_t len) : words_(std::make_unique<std::atomic<std::uint32_t>[]>(len)), len_(len) {
     for (std::size_t i = 0; i < len_; ++i) words_[i].store(0, std::memory_order_relaxed);
 }
 
@@ -51,8 +50,7 @@ std::uint32_t AtomicWords::fetch_add(std::size_t index, std::uint32_t amount) no
     return at(index).fetch_add(amount, word_order::RMW);
 }
 
-Exchanged AtomicWords::compare_exchange(std::size_t index, std::uint32_t expected,
-                                        std::uint32_t desired) noexcept {
+Exchanged AtomicWords::compare_exchange(std::size_t index, std::uint32_t expected, std::uint32_t desired) noexcept {
     std::uint32_t seen = expected;
     const bool replaced = at(index).compare_exchange_strong(seen, desired, word_order::RMW, word_order::LOAD);
     return {seen, replaced};

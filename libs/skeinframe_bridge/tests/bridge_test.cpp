@@ -100,8 +100,8 @@ TEST(Bridge, The1025thSendIsDroppedAndTheNextDrainResyncs) {
         }
         expected.push_back(end(2));
         expected.push_back(end(7));
-        EXPECT_EQ(f.host.take(), expected) << "queued events discarded, every value sent, gestures closed; audio "
-                                           << audio;
+        EXPECT_EQ(f.host.take(), expected)
+            << "queued events discarded, every value sent, gestures closed; audio " << audio;
         EXPECT_EQ(engine.calls, audio ? applied : decltype(applied){}) << "audio " << audio;
         EXPECT_FALSE(f.link.gesture_open(ParamIndex{2}));
 

@@ -20,9 +20,9 @@ TEST(RecordingLink, KeepsSendsAndLoadsInOrder) {
     as_link.load(loaded);
     as_link.load({});
     as_link.send(EngineEvent::preset_load());
-    EXPECT_EQ(link.sent, (std::vector<EngineEvent>{EngineEvent::gesture_begin(ParamIndex{2}),
-                                                   EngineEvent::make_value(ParamIndex{2}, 0.5f),
-                                                   EngineEvent::preset_load()}));
+    EXPECT_EQ(link.sent,
+              (std::vector<EngineEvent>{EngineEvent::gesture_begin(ParamIndex{2}),
+                                        EngineEvent::make_value(ParamIndex{2}, 0.5f), EngineEvent::preset_load()}));
     EXPECT_EQ(link.loaded, (std::vector<std::vector<float>>{{1.0f, 2.0f}, {}}));
     EXPECT_EQ(as_link.telemetry(), nullptr);
 }

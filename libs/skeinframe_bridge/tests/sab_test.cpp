@@ -56,8 +56,7 @@ TEST(SharedBuffer, TheTelemetryBlockWorksWhereTheLayoutPutsIt) {
     auto words = std::make_shared<AtomicWords>(layout.words());
     ASSERT_EQ(layout.write(*words), std::nullopt);
     TelemetryTap tap = TelemetryTap::over(words, layout.telemetry());
-    TelemetryReader reader =
-        TelemetryReader::over(std::make_unique<SharedArrayWords>(words), layout.telemetry());
+    TelemetryReader reader = TelemetryReader::over(std::make_unique<SharedArrayWords>(words), layout.telemetry());
     EXPECT_EQ(reader.frame_capacity(), 3u);
     const float frame[] = {1.0f, 2.0f, 3.0f, 4.0f};
     tap.publish_frame(frame);
@@ -130,8 +129,8 @@ TEST(SharedBuffer, ABufferThisBuildCannotUseIsRefusedWithItsReason) {
          "a frame of 65537 words is over the 65536 a telemetry block holds"},
         {"a larger frame than the buffer holds", [](AtomicWords& w) { w.store(sab::TELEMETRY_WORD, 4130); }, whole,
          "shared buffer has 4159 words; its layout needs 4161"},
-        {"more parameters than the buffer holds", [](AtomicWords& w) { w.store(sab::PARAMS_WORD, 0xFFFFFFFF); },
-         whole, "shared buffer has 4159 words; its layout needs 8724156470"},
+        {"more parameters than the buffer holds", [](AtomicWords& w) { w.store(sab::PARAMS_WORD, 0xFFFFFFFF); }, whole,
+         "shared buffer has 4159 words; its layout needs 8724156470"},
         {"a ring larger than the buffer holds", [](AtomicWords& w) { w.store(sab::CAPACITY_WORD, 1u << 31); }, whole,
          "shared buffer has 4159 words; its layout needs 8589938743"},
     };

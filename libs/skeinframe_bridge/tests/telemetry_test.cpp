@@ -272,9 +272,9 @@ TEST(Telemetry, FramesArePublishedCutToCapacityAndTakenOnce) {
 TEST(Telemetry, PollFrameGivesUpAfterFourTriesThatAllSawAChange) {
     // Each published frame holds one word: its own sequence number.
     struct Case {
-        int bumps;         // publications racing the reader's sequence loads
-        bool taken;        // what poll_frame answers
-        float frame;       // the frame it took
+        int bumps;    // publications racing the reader's sequence loads
+        bool taken;   // what poll_frame answers
+        float frame;  // the frame it took
         int sequence_loads;
     };
     const Case cases[] = {
@@ -297,7 +297,8 @@ TEST(Telemetry, PollFrameGivesUpAfterFourTriesThatAllSawAChange) {
         EXPECT_EQ(busy.sequence_loads, c.sequence_loads) << c.bumps << " racing publications";
         if (c.taken) {
             ASSERT_EQ(reader.frame().size(), 1u);
-            EXPECT_EQ(reader.frame()[0], c.frame) << c.bumps << " racing publications: the frame read between two "
+            EXPECT_EQ(reader.frame()[0], c.frame) << c.bumps
+                                                  << " racing publications: the frame read between two "
                                                      "equal sequence words";
         }
         // Once the writer rests, the newest frame is taken.

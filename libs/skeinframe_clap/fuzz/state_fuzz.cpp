@@ -25,7 +25,7 @@ const skeinframe::ParamSpec TABLE[4] = {
 
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const skeinframe::ParamIds ids = *skeinframe::ParamIds::make(TABLE);

@@ -23,4 +23,4 @@ Result<std::unique_ptr<ClapShared>> ClapShared::make(std::span<const ParamSpec> 
     return shared;
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

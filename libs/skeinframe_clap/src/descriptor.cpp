@@ -5,7 +5,10 @@
 namespace skeinframe {
 
 Descriptor::Descriptor(const PluginIdentity& identity)
-    : id_(identity.id), name_(identity.name), vendor_(identity.vendor), version_(identity.version),
+    : id_(identity.id),
+      name_(identity.name),
+      vendor_(identity.vendor),
+      version_(identity.version),
       features_(identity.features.begin(), identity.features.end()) {
     for (const std::string& f : features_) feature_ptrs_.push_back(f.c_str());
     feature_ptrs_.push_back(nullptr);
@@ -21,4 +24,4 @@ Descriptor::Descriptor(const PluginIdentity& identity)
     record_.features = feature_ptrs_.data();
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

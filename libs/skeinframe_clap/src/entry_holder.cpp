@@ -58,4 +58,4 @@ bool EntryHolder::initialised() const noexcept {
     return initialised_;
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

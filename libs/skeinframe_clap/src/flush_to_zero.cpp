@@ -27,4 +27,4 @@ FlushToZero::~FlushToZero() {
 #endif
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -10,7 +10,7 @@ std::optional<clap::clap_id> host_id(std::span<const ParamSpec> params, ParamInd
     if (index_of(index) >= params.size()) return std::nullopt;
     return id_value(params[index_of(index)].id);
 }
-} // namespace
+}  // namespace
 
 void HostEventSink::param_value(ParamIndex index, float value) noexcept {
     if (const auto id = host_id(params_, index)) out_.param_value(*id, static_cast<double>(value));
@@ -24,4 +24,4 @@ void HostEventSink::gesture_end(ParamIndex index) noexcept {
     if (const auto id = host_id(params_, index)) out_.gesture_end(*id);
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -22,8 +22,7 @@ Result<ParamIds> ParamIds::make(std::span<const ParamSpec> params) {
     if (same != ids.pairs_.end()) {
         return fail("params \"" + std::string(params[index_of(same->second)].name) + "\" and \"" +
                     std::string(params[index_of((same + 1)->second)].name) + "\" share id " +
-                    std::to_string(id_value(same->first)) +
-                    ". Param ids must be unique");
+                    std::to_string(id_value(same->first)) + ". Param ids must be unique");
     }
     for (const auto& [id, at] : ids.pairs_) {
         const std::uint32_t n = id_value(id);
@@ -41,4 +40,4 @@ ParamIndex ParamIds::search(ParamId id) const noexcept {
     return it->second;
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -35,4 +35,4 @@ std::optional<double> text_to_value(const ParamSpec& spec, std::string_view text
     return static_cast<double>(*v);
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

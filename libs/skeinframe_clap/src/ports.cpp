@@ -9,4 +9,4 @@ std::optional<clap::AudioPortInfo> audio_port(std::uint32_t index) noexcept {
     return clap::AudioPortInfo{0, "main", clap::CLAP_AUDIO_PORT_IS_MAIN, 2, clap::CLAP_PORT_STEREO, 0};
 }
 
-} // namespace skeinframe::ports
+}  // namespace skeinframe::ports

@@ -10,4 +10,4 @@ std::unique_ptr<PresetStore> default_preset_store(std::string_view vendor, std::
     return std::make_unique<DirStore>(std::move(*store));
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -79,7 +79,7 @@ private:
 
 Failure failure(DecodeError::Kind kind, std::uint32_t found = 0) { return fail(DecodeError{kind, found}.text()); }
 
-} // namespace
+}  // namespace
 
 std::string DecodeError::text() const {
     switch (kind) {
@@ -167,4 +167,4 @@ Result<std::vector<UiPair>> decode_ui(std::span<const std::uint8_t> rest) {
     return pairs;
 }
 
-} // namespace skeinframe::state
+}  // namespace skeinframe::state

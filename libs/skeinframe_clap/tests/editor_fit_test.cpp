@@ -12,5 +12,5 @@ static_assert(ShellEditorState<EditorState>);
 
 TEST(ShellEditorState, TheFrameworksEditorStateFits) { SUCCEED(); }
 
-} // namespace
-} // namespace skeinframe
+}  // namespace
+}  // namespace skeinframe

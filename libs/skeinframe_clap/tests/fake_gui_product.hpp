@@ -56,4 +56,4 @@ struct FakeGuiProduct {
     static EditorState state(std::unique_ptr<EngineLink> link) { return gui_state(std::move(link)); }
 };
 
-} // namespace skeinframe::testing
+}  // namespace skeinframe::testing

@@ -43,9 +43,9 @@ inline constexpr ParamSpec hidden_spec() {
 }
 
 inline constexpr std::array<ParamSpec, 3> FAKE_PARAMS = {
-    gain_spec(),                                               // position 0, id 5
-    ParamSpec::stepped("Mode", MODE_LABELS, 2).with_id(8),      // position 1, id 8
-    hidden_spec(),                                             // position 2, id 1
+    gain_spec(),                                            // position 0, id 5
+    ParamSpec::stepped("Mode", MODE_LABELS, 2).with_id(8),  // position 1, id 8
+    hidden_spec(),                                          // position 2, id 1
 };
 
 inline constexpr std::string_view FAKE_FEATURES[2] = {"audio-effect", "stereo"};
@@ -161,4 +161,4 @@ struct FakeProduct {
     static FakeEditor state(std::unique_ptr<EngineLink> link) { return FakeEditor(std::move(link)); }
 };
 
-} // namespace skeinframe::testing
+}  // namespace skeinframe::testing

@@ -23,14 +23,12 @@ TEST(FlushToZero, FlushesDenormalsInsideAndRestoresTheStateAfter) {
         const FlushToZero guard;
         EXPECT_EQ(control(), before | FlushToZero::BITS);
         EXPECT_EQ(halve(tiny), 0.0f) << "a denormal result is flushed";
-        {
-            const FlushToZero nested;
-        }
+        { const FlushToZero nested; }
         EXPECT_EQ(control(), before | FlushToZero::BITS) << "a nested guard restores its own state";
     }
     EXPECT_EQ(control(), before);
     EXPECT_GT(halve(tiny), 0.0f);
 }
 
-} // namespace
-} // namespace skeinframe
+}  // namespace
+}  // namespace skeinframe

@@ -45,7 +45,7 @@ TEST(Snap, SnapsProposedSizesToTheNearestZoomStep) {
         {175, 175, 200, 50, 1.0, {1.5f, 300, 75}},        // exactly between 1.5 and 2: the smaller
         {176, 176, 200, 50, 1.0, {2.0f, 400, 100}},
         {0, 150, 1290, 150, 1.0, {0.75f, 968, 113}},
-        {1290, 150, 0, 150, 1.0, {1.0f, 0, 150}},         // no width: the mean is not finite
+        {1290, 150, 0, 150, 1.0, {1.0f, 0, 150}},  // no width: the mean is not finite
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gui::snap(c.w, c.h, c.panel_w, c.panel_h, c.scale), c.expected) << c.w << "x" << c.h;
@@ -151,8 +151,8 @@ TEST_F(GuiTest, AParentWithoutAnX11HandleOrAnUnusableIdOpensNothing) {
     window.ptr = &window;
     EXPECT_FALSE(gui->set_parent(plugin, &window));
     EXPECT_FALSE(gui->set_parent(plugin, nullptr));
-    EXPECT_EQ(host.log(), (std::vector<std::string>{"host window has no usable handle",
-                                                    "host window has no usable handle"}));
+    EXPECT_EQ(host.log(),
+              (std::vector<std::string>{"host window has no usable handle", "host window has no usable handle"}));
     host.clear_log();
 
     ASSERT_TRUE(gui->set_size(plugin, 250, 62));
@@ -169,8 +169,8 @@ TEST_F(GuiTest, AParentWithoutAnX11HandleOrAnUnusableIdOpensNothing) {
                   std::string("test.skeinframe.gui: could not open the editor: Invalid parent window handle: ") +
                       u.shown + "\n");
     }
-    EXPECT_EQ(host.log(), (std::vector<std::string>{"could not open the editor window",
-                                                    "could not open the editor window"}));
+    EXPECT_EQ(host.log(),
+              (std::vector<std::string>{"could not open the editor window", "could not open the editor window"}));
     EXPECT_FALSE(main().window());
     EXPECT_TRUE(host.timers.empty()) << "no timer without a window";
     EXPECT_FALSE(main().has_callback_timer());
@@ -251,5 +251,5 @@ TEST(GuiExtensions, AreOfferedOnlyForAProductWithAnEditor) {
     SUCCEED();
 }
 
-} // namespace
-} // namespace skeinframe
+}  // namespace
+}  // namespace skeinframe

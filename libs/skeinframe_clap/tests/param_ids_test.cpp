@@ -19,10 +19,11 @@ TEST(ParamIds, MapsIdsToPositions) {
         ParamId id;
         std::optional<ParamIndex> index;
     };
-    const Case cases[] = {{ParamId{30}, ParamIndex{0}},   {ParamId{10}, ParamIndex{1}},   {ParamId{20}, ParamIndex{2}},
-                          {ParamId{70000}, ParamIndex{3}}, {ParamId{0}, std::nullopt},     {ParamId{15}, std::nullopt},
-                          {ParamId{31}, std::nullopt},     {ParamId{1023}, std::nullopt},  {ParamId{1024}, std::nullopt},
-                          {ParamId{69999}, std::nullopt},  {ParamId{0xFFFFFFFFu}, std::nullopt}};
+    const Case cases[] = {
+        {ParamId{30}, ParamIndex{0}},    {ParamId{10}, ParamIndex{1}},        {ParamId{20}, ParamIndex{2}},
+        {ParamId{70000}, ParamIndex{3}}, {ParamId{0}, std::nullopt},          {ParamId{15}, std::nullopt},
+        {ParamId{31}, std::nullopt},     {ParamId{1023}, std::nullopt},       {ParamId{1024}, std::nullopt},
+        {ParamId{69999}, std::nullopt},  {ParamId{0xFFFFFFFFu}, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(ids->index(c.id), c.index) << c.id;
 }
 
@@ -88,5 +89,5 @@ TEST(ParamValue, AcceptsOnlyFiniteValueEventsOfKnownIds) {
     EXPECT_EQ(filtered(nullptr), std::nullopt);
 }
 
-} // namespace
-} // namespace skeinframe
+}  // namespace
+}  // namespace skeinframe

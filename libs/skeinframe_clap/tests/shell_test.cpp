@@ -16,11 +16,11 @@
 namespace skeinframe {
 namespace {
 
+using clap::testing::InputList;
+using clap::testing::OutputList;
 using testing::engine_log;
 using testing::FakeEditor;
 using testing::FakeProduct;
-using clap::testing::InputList;
-using clap::testing::OutputList;
 using Entry = ClapEntry<FakeProduct>;
 static_assert(clap::Shell<Clap<FakeProduct>>);
 using Inst = clap::Instance<Clap<FakeProduct>>;
@@ -121,8 +121,11 @@ TEST_F(ShellTest, AppliesEventsBetweenStretchesOfAudio) {
         std::vector<std::pair<std::uint32_t, float>> added;  // (sample, gain expected there)
     };
     const Case cases[] = {
-        {"events at 0, 10 and 10", {{0, 1}, {10, 2}, {10, 3}}, 64,
-         {"set 0=1.00", "run 2x10", "set 0=2.00", "set 0=3.00", "run 2x54"}, {{0, 1}, {9, 1}, {10, 3}, {63, 3}}},
+        {"events at 0, 10 and 10",
+         {{0, 1}, {10, 2}, {10, 3}},
+         64,
+         {"set 0=1.00", "run 2x10", "set 0=2.00", "set 0=3.00", "run 2x54"},
+         {{0, 1}, {9, 1}, {10, 3}, {63, 3}}},
         {"first event at 5", {{5, 4}}, 16, {"run 2x5", "set 0=4.00", "run 2x11"}, {{4, 3}, {5, 4}}},
         {"an event beyond the end", {{100, 6}}, 8, {"run 2x8", "set 0=6.00"}, {{7, 4}}},
         {"one frame", {{0, 2}}, 1, {"set 0=2.00", "run 2x1"}, {{0, 2}}},
@@ -275,7 +278,8 @@ TEST_F(ShellTest, ActivationSeedsFromTheBridgeAndRefusesASecondTime) {
     params->flush(plugin, in.raw(), out.raw());
     engine_log().clear();
     ASSERT_TRUE(plugin->activate(plugin, 96000, 1, 512));
-    EXPECT_EQ(engine_log(), (std::vector<std::string>{"engine 96000", "set 0=3.00", "set 1=2.00", "set 2=0.00", "reset"}));
+    EXPECT_EQ(engine_log(),
+              (std::vector<std::string>{"engine 96000", "set 0=3.00", "set 1=2.00", "set 2=0.00", "reset"}));
 
     // The shell's own guard, for a link that is already gone.
     clap::HostHandle handle(host.raw());
@@ -329,7 +333,10 @@ TEST_F(ShellTest, DescribesParametersAndTheirTexts) {
     EXPECT_EQ(v, 2.0);
     EXPECT_TRUE(params->text_to_value(plugin, 5, "30", &v));
     EXPECT_EQ(v, 20.0) << "clamped";
-    EXPECT_FALSE(params->text_to_value(plugin, 5, "\xFF" "1", &v));
+    EXPECT_FALSE(params->text_to_value(plugin, 5,
+                                       "\xFF"
+                                       "1",
+                                       &v));
     EXPECT_FALSE(params->text_to_value(plugin, 5, "loud", &v));
     EXPECT_FALSE(params->text_to_value(plugin, 9, "1", &v));
 }
@@ -386,7 +393,8 @@ TEST_F(ShellTest, ABadBlobOrABusyEditorLeavesEverythingAsItWas) {
         {"newer", newer, "invalid state (details on stderr)",
          "test.skeinframe.fake: state version 4 is newer than this build supports (3)\n"},
         {"truncated", truncated, "invalid state (details on stderr)", "test.skeinframe.fake: state is truncated\n"},
-        {"magic", magic, "invalid state (details on stderr)", "test.skeinframe.fake: not skeinframe state (bad magic)\n"},
+        {"magic", magic, "invalid state (details on stderr)",
+         "test.skeinframe.fake: not skeinframe state (bad magic)\n"},
         {"oversized", oversized, "invalid state (details on stderr)",
          "test.skeinframe.fake: state is larger than 1048576 bytes\n"},
         {"crowded", crowded, "invalid state (details on stderr)",
@@ -427,7 +435,8 @@ TEST_F(ShellTest, AnEndlessStreamIsReadOnlyJustPastTheStateLimit) {
         std::size_t given = 0;
         std::uint64_t largest_ask = 0;
     } endless{good};
-    const clap::clap_istream in{&endless, [](const clap::clap_istream* s, void* buffer, std::uint64_t n) -> std::int64_t {
+    const clap::clap_istream in{&endless,
+                                [](const clap::clap_istream* s, void* buffer, std::uint64_t n) -> std::int64_t {
                                     auto& me = *static_cast<Endless*>(s->ctx);
                                     me.largest_ask = std::max(me.largest_ask, n);
                                     auto* out = static_cast<std::uint8_t*>(buffer);
@@ -445,8 +454,10 @@ TEST_F(ShellTest, AnEndlessStreamIsReadOnlyJustPastTheStateLimit) {
 }
 
 TEST_F(ShellTest, OffersPortsAndLatency) {
-    const auto* audio = static_cast<const clap::clap_plugin_audio_ports*>(plugin->get_extension(plugin, "clap.audio-ports"));
-    const auto* notes = static_cast<const clap::clap_plugin_note_ports*>(plugin->get_extension(plugin, "clap.note-ports"));
+    const auto* audio =
+        static_cast<const clap::clap_plugin_audio_ports*>(plugin->get_extension(plugin, "clap.audio-ports"));
+    const auto* notes =
+        static_cast<const clap::clap_plugin_note_ports*>(plugin->get_extension(plugin, "clap.note-ports"));
     const auto* latency = static_cast<const clap::clap_plugin_latency*>(plugin->get_extension(plugin, "clap.latency"));
     ASSERT_TRUE(audio && notes && latency);
     for (bool input : {true, false}) {
@@ -477,9 +488,7 @@ TEST_F(ShellTest, BuildsTheEditorStateWithTheProductsVersion) {
 
 // ---- the entry ----
 
-std::unique_ptr<Descriptor> build() {
-    return std::make_unique<Descriptor>(Clap<FakeProduct>::identity());
-}
+std::unique_ptr<Descriptor> build() { return std::make_unique<Descriptor>(Clap<FakeProduct>::identity()); }
 
 TEST(EntryHolder, CountsInitsAndDropsTheDescriptorOnTheLast) {
     EntryHolder holder(&build);
@@ -567,5 +576,5 @@ TEST(ClapShared, RefusesATableWithoutIds) {
     EXPECT_EQ(r.error().message, "invalid parameter table (details on stderr)");
 }
 
-} // namespace
-} // namespace skeinframe
+}  // namespace
+}  // namespace skeinframe

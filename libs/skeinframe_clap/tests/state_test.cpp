@@ -52,11 +52,16 @@ TEST(StateEncode, WritesRecordsInTableOrderThenZoomAndPairs) {
     const auto bytes = encode(TABLE, values, 1.5f, pairs);
     const auto expected = Blob{}
                               .head(3, 3)
-                              .u32(4).f32(1.0f)
-                              .u32(2).f32(2.0f)
-                              .u32(9).f32(0.0f)
+                              .u32(4)
+                              .f32(1.0f)
+                              .u32(2)
+                              .f32(2.0f)
+                              .u32(9)
+                              .f32(0.0f)
                               .f32(1.5f)
-                              .u32(1).text("preset.name").text("Warm")
+                              .u32(1)
+                              .text("preset.name")
+                              .text("Warm")
                               .bytes;
     EXPECT_EQ(bytes, expected);
 }
@@ -186,7 +191,8 @@ TEST(StateDecode, SkipsUnknownIdsAndSnapsTheZoom) {
         float stored;
         std::optional<float> zoom;
     };
-    const Case cases[] = {{1.1f, 1.0f},  {1.125f, 1.0f}, {1.8f, 2.0f},     {inf, std::nullopt},
+    const Case cases[] = {{1.1f, 1.0f},         {1.125f, 1.0f},
+                          {1.8f, 2.0f},         {inf, std::nullopt},
                           {-inf, std::nullopt}, {std::numeric_limits<float>::quiet_NaN(), std::nullopt}};
     for (const Case& c : cases) {
         const auto r = decode(blob(c.stored), ids());
@@ -204,5 +210,5 @@ TEST(StateDecode, RepairsInvalidUtf8) {
     EXPECT_EQ(r->ui[0].second, "\xEF\xBF\xBD");
 }
 
-} // namespace
-} // namespace skeinframe::state
+}  // namespace
+}  // namespace skeinframe::state

@@ -9,8 +9,8 @@ namespace skeinframe::assets {
 namespace {
 
 struct Store {
-    std::vector<std::string> wanted;             // in the order first asked for
-    std::set<std::string, std::less<>> asked;    // every name ever asked for
+    std::vector<std::string> wanted;           // in the order first asked for
+    std::set<std::string, std::less<>> asked;  // every name ever asked for
     std::map<std::string, Bytes, std::less<>> assets;
     std::uint64_t generation = 0;
 };
@@ -40,10 +40,8 @@ Bytes get(std::string_view name) {
 void provide(std::string_view name, std::span<const std::uint8_t> bytes) {
     Store& s = store();
     auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-    if (const auto it = s.assets.find(name); it != s.assets.end())
-        it->second = std::move(copy);
-    else
-        s.assets.emplace(std::string(name), std::move(copy));
+    if (const auto it = s.assets.find(name); it != s.assets.end()) it->second = std::move(copy);
+    else s.assets.emplace(std::string(name), std::move(copy));
     ++s.generation;
 }
 

@@ -7,8 +7,7 @@
 
 namespace skeinframe {
 
-void Bat::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
-               const WidgetState& state) {
+void Bat::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform, const WidgetState& state) {
     const float cx = rect.x + rect.w / 2.0f;
     const float cy = rect.y + rect.h / 2.0f;
     const float e = std::min(rect.w, rect.h) / 2.0f;

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <utility>
 
+#include "fade.hpp"
+#include "index_fault.hpp"
 #include "platform_raster/colour.hpp"
 #include "platform_raster/paint.hpp"
 #include "skeinframe_base/fatal.hpp"
@@ -12,8 +14,6 @@
 #include "skeinframe_core/pixel_font.hpp"
 #include "skeinframe_core/skin_raster.hpp"
 #include "skeinframe_core/widget_choice.hpp"
-#include "fade.hpp"
-#include "index_fault.hpp"
 
 namespace skeinframe {
 
@@ -68,7 +68,8 @@ IRect Compositor::frame_rect() const { return {0, 0, frame_.w, frame_.h}; }
 
 void Compositor::compute_crops() {
     crops_.clear();
-    for (const PageGroup& group : layout_->page_groups) crops_.push_back(physical(group.region).intersect(frame_rect()));
+    for (const PageGroup& group : layout_->page_groups)
+        crops_.push_back(physical(group.region).intersect(frame_rect()));
 }
 
 void Compositor::damage(const IRect& r) {
@@ -106,8 +107,8 @@ DamageMark Compositor::damage_mark() const {
     std::uint64_t hash = 0;
     for (const IRect& r : pending_) {
         const std::uint64_t v = static_cast<std::uint64_t>(std::int64_t{r.x}) ^
-                                (static_cast<std::uint64_t>(std::int64_t{r.y}) << 16) ^
-                                (std::uint64_t{r.w} << 32) ^ (std::uint64_t{r.h} << 48);
+                                (static_cast<std::uint64_t>(std::int64_t{r.y}) << 16) ^ (std::uint64_t{r.w} << 32) ^
+                                (std::uint64_t{r.h} << 48);
         hash = hash * 31 + v;
     }
     return {pending_.size(), hash};
@@ -274,14 +275,13 @@ void Compositor::draw_rect(const IRect& d, raster::Pixmap& buffer, raster::Pixma
 
     if (faceplate.width() < frame_.w || faceplate.height() < frame_.h) {  // no pixels left from before
         for (std::uint32_t y = 0; y < e.h; ++y)
-            std::ranges::fill(buffer.row_mut(static_cast<std::uint32_t>(e.y) + y).subspan(static_cast<std::size_t>(e.x), e.w), 0u);
+            std::ranges::fill(
+                buffer.row_mut(static_cast<std::uint32_t>(e.y) + y).subspan(static_cast<std::size_t>(e.x), e.w), 0u);
     }
     buffer.copy_from(faceplate, e.x, e.y, e.w, e.h, e.x, e.y);
 
     const std::size_t groups = std::min({crops_.size(), shown_.size(), pages_.size()});
-    auto page_shown = [&](std::size_t g) {
-        return crops_[g] && shown_[g] < pages_[g].size() && pages_[g][shown_[g]];
-    };
+    auto page_shown = [&](std::size_t g) { return crops_[g] && shown_[g] < pages_[g].size() && pages_[g][shown_[g]]; };
     for (std::size_t g = 0; g < groups; ++g) {
         if (!page_shown(g)) continue;
         const IRect crop = *crops_[g];

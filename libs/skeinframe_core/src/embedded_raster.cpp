@@ -25,7 +25,7 @@ bool available(const Source& s) { return s.is_built_in() || assets::get(std::get
 }  // namespace
 
 std::optional<Source> choose_source(std::span<const Source> candidates, float scale) {
-    const Source* above = nullptr;    // smallest scale at or above the display scale
+    const Source* above = nullptr;  // smallest scale at or above the display scale
     const Source* largest = nullptr;
     for (const Source& c : candidates) {
         if (c.scale >= scale && (!above || c.scale < above->scale)) above = &c;
@@ -68,9 +68,8 @@ std::vector<float> EmbeddedRaster::cached_scales() const {
 
 const raster::Pixmap& EmbeddedRaster::faceplate(float scale) {
     const std::uint64_t g = assets::generation();
-    const auto hit = std::ranges::find_if(cache_, [&](const Cached& c) {
-        return same_scale(c.scale, scale) && (!c.generation || *c.generation == g);
-    });
+    const auto hit = std::ranges::find_if(
+        cache_, [&](const Cached& c) { return same_scale(c.scale, scale) && (!c.generation || *c.generation == g); });
     if (hit != cache_.end()) {
         std::rotate(hit, hit + 1, cache_.end());  // the most recently used goes last
         return *cache_.back().pixmap;

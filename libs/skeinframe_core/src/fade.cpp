@@ -51,7 +51,8 @@ void fade(std::span<std::uint32_t> drawn, const std::uint32_t* kept) {
     const __m128i zero = _mm_setzero_si128(), of_drawn = _mm_set1_epi16(51), of_kept = _mm_set1_epi16(77),
                   half = _mm_set1_epi16(64);
     auto mix = [&](__m128i d16, __m128i k16) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, of_drawn), _mm_mullo_epi16(k16, of_kept)), half), 7);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, of_drawn), _mm_mullo_epi16(k16, of_kept)), half), 7);
     };
     for (; x + 4 <= n; x += 4) {
         auto* at = reinterpret_cast<__m128i*>(d + x);

@@ -1,7 +1,7 @@
 #include "skeinframe_core/fader_binding.hpp"
 
-#include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "skeinframe_core/binding_checks.hpp"
 #include "track_target.hpp"
 #include "wheel_step.hpp"
 

@@ -11,12 +11,8 @@ FaderGeometry FaderGeometry::of(const Rect& rect) {
 
 float FaderGeometry::travel() const { return num::max_nan(length - cap, 1.0f); }
 
-Rect FaderGeometry::cap_rect(float v) const {
-    return {x, y + (1.0f - widget_paint::unit(v)) * travel(), width, cap};
-}
+Rect FaderGeometry::cap_rect(float v) const { return {x, y + (1.0f - widget_paint::unit(v)) * travel(), width, cap}; }
 
-float FaderGeometry::value_at(float py) const {
-    return widget_paint::unit(1.0f - (py - (y + cap / 2.0f)) / travel());
-}
+float FaderGeometry::value_at(float py) const { return widget_paint::unit(1.0f - (py - (y + cap / 2.0f)) / travel()); }
 
 }  // namespace skeinframe

@@ -82,7 +82,8 @@ void GestureRecognizer::handle(const Layout& layout, const RawEvent& event, Cont
                 dwell_armed_ = false;
                 hover_since_ = t;
             } else if constexpr (std::is_same_v<E, raw::Wheel>) {
-                if (const auto c = under(layout, e.position)) out.emplace_back(*c, control::Scroll{e.modifiers, e.delta});
+                if (const auto c = under(layout, e.position))
+                    out.emplace_back(*c, control::Scroll{e.modifiers, e.delta});
             } else if constexpr (std::is_same_v<E, raw::Key>) {
                 if (key_focus_) out.emplace_back(*key_focus_, control::Key{e.key, e.modifiers, e.pressed});
             } else if constexpr (std::is_same_v<E, raw::Cancel>) {

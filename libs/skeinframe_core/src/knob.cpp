@@ -53,11 +53,10 @@ void Knob::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transfor
     widget_paint::disc(pixmap, cx, cy, 0.66f * g, state.hovered || state.pressed ? colours.body_hover : colours.body,
                        transform);
 
-    widget_paint::stroke(pixmap,
-                         widget_paint::line(widget_paint::polar(cx, cy, va, 0.18f * g),
-                                            widget_paint::polar(cx, cy, va, 0.56f * g)),
-                         state.pressed ? colours.value : colours.pointer, 0.09f * g, raster::LineCap::Round,
-                         transform);
+    widget_paint::stroke(
+        pixmap,
+        widget_paint::line(widget_paint::polar(cx, cy, va, 0.18f * g), widget_paint::polar(cx, cy, va, 0.56f * g)),
+        state.pressed ? colours.value : colours.pointer, 0.09f * g, raster::LineCap::Round, transform);
 }
 
 }  // namespace skeinframe

@@ -1,7 +1,7 @@
 #include "skeinframe_core/knob_binding.hpp"
 
-#include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "skeinframe_core/binding_checks.hpp"
 #include "wheel_step.hpp"
 
 namespace skeinframe {

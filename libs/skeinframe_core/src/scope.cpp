@@ -63,9 +63,10 @@ void Scope::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transfo
            {.width = line_width, .miter_limit = 4, .cap = raster::LineCap::Round, .join = raster::LineJoin::Round},
            transform);
     if (baseline) {
-        stroke(pixmap, level_line(rect.x, rect.x + rect.w, mid), baseline->colour,
-               {.width = baseline->width, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter},
-               transform);
+        stroke(
+            pixmap, level_line(rect.x, rect.x + rect.w, mid), baseline->colour,
+            {.width = baseline->width, .miter_limit = 4, .cap = raster::LineCap::Butt, .join = raster::LineJoin::Miter},
+            transform);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "skeinframe_core/binding_checks.hpp"
 #include "drag_position.hpp"
+#include "skeinframe_core/binding_checks.hpp"
 #include "track_target.hpp"
 #include "wheel_step.hpp"
 

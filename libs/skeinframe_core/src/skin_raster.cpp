@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "skeinframe_core/assets.hpp"
 #include "index_fault.hpp"
+#include "skeinframe_core/assets.hpp"
 
 namespace skeinframe {
 

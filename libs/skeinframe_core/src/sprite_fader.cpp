@@ -29,11 +29,11 @@ void SpriteFader::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::T
         sprite_layer::draw(pixmap, frames->frame(0, s), at_origin);
         if (n > 2 && !(n == 4 && state.dimmed)) {
             // The fill picture shows from the cap's centre downwards.
-            const raster::Pattern fill{.pixmap = &frames->frame(1, s),
-                                       .transform = raster::Transform::from_translate(rect.x, rect.y)
-                                                        .pre_scale(1.0f / s, 1.0f / s),
-                                       .quality = raster::FilterQuality::Bilinear,
-                                       .opacity = 1};
+            const raster::Pattern fill{
+                .pixmap = &frames->frame(1, s),
+                .transform = raster::Transform::from_translate(rect.x, rect.y).pre_scale(1.0f / s, 1.0f / s),
+                .quality = raster::FilterQuality::Bilinear,
+                .opacity = 1};
             const float top = cap_y + g.cap / 2.0f;
             pixmap.fill_rect(rect.x, top, rect.w, rect.y + rect.h - top, raster::Paint::pattern(fill), transform);
         }

@@ -19,9 +19,9 @@ inline raster::Transform placed(const raster::Transform& transform, float x, flo
 
 /// Draws a picture at full opacity, source-over, bilinear.
 inline void draw(raster::Pixmap& pixmap, const raster::Pixmap& picture, const raster::Transform& placed) {
-    pixmap.draw_pixmap(0, 0, picture,
-                       {.opacity = 1, .blend = raster::BlendMode::SourceOver, .quality = raster::FilterQuality::Bilinear},
-                       placed);
+    pixmap.draw_pixmap(
+        0, 0, picture,
+        {.opacity = 1, .blend = raster::BlendMode::SourceOver, .quality = raster::FilterQuality::Bilinear}, placed);
 }
 
 /// True when the map moves pictures by whole pixels only, so drawing is copying pixels over.

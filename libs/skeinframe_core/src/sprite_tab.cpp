@@ -9,8 +9,7 @@ void SpriteTab::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Tra
     auto frames = raster.borrow_mut();
     const float s = transform.scale();
     const std::size_t selected = state.selected ? 1 : 0;
-    const std::size_t frame =
-        frames->layer_count() < 4 ? selected : 2 * selected + (state.value >= 0.5f ? 1 : 0);
+    const std::size_t frame = frames->layer_count() < 4 ? selected : 2 * selected + (state.value >= 0.5f ? 1 : 0);
     sprite_layer::draw(pixmap, frames->frame(frame, s), sprite_layer::placed(transform, rect.x, rect.y, s));
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "drag_position.hpp"
 #include "skeinframe_base/numeric.hpp"
 #include "skeinframe_core/binding_checks.hpp"
-#include "drag_position.hpp"
 #include "wheel_step.hpp"
 
 namespace skeinframe {
@@ -110,7 +110,8 @@ Result<void> SyncedKnob::attach(const Control& control, std::span<const ParamSpe
     const std::size_t positions = spec.kind.tag == ParamKind::Toggle ? 2 : spec.kind.labels.size();
     if (order.size() != positions) {
         return fail("is bound with SyncedKnob over " + name + ", which has " + std::to_string(positions) +
-                    " positions but " + std::to_string(order.size()) + " lengths were given. Give one length per "
+                    " positions but " + std::to_string(order.size()) +
+                    " lengths were given. Give one length per "
                     "division");
     }
     return knob.attach(control, specs, layout);

@@ -5,8 +5,7 @@
 
 namespace skeinframe {
 
-void Tab::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform,
-               const WidgetState& state) {
+void Tab::draw(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform, const WidgetState& state) {
     const auto face = rounded_rect(rect, 0.2f * rect.h);
     widget_paint::fill(pixmap, face, state.selected ? colours.face_selected : colours.face, transform);
     widget_paint::stroke(pixmap, face, colours.border, 1.0f, raster::LineCap::Butt, transform);

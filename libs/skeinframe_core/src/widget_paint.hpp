@@ -28,8 +28,8 @@ inline void fill(raster::Pixmap& pixmap, const std::optional<raster::Path>& path
 }
 
 /// Strokes a path, anti-aliased, with miter limit 4; nothing without a path.
-inline void stroke(raster::Pixmap& pixmap, const std::optional<raster::Path>& path, raster::Colour colour,
-                   float width, raster::LineCap cap, const raster::Transform& transform) {
+inline void stroke(raster::Pixmap& pixmap, const std::optional<raster::Path>& path, raster::Colour colour, float width,
+                   raster::LineCap cap, const raster::Transform& transform) {
     if (!path) return;
     const raster::Stroke s{.width = width, .miter_limit = 4, .cap = cap, .join = raster::LineJoin::Miter};
     pixmap.stroke_path(*path, raster::Paint::colour(colour), s, transform);

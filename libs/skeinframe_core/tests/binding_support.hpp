@@ -43,7 +43,7 @@ inline const Skin THREE_FRAMES{"toggle3", {FRAMES, 3}, 270.0f, 0.0f};
 
 /// A control of a kind at a rectangle (id 0, no skin unless given).
 inline Control make_control(ControlKind kind, std::string_view key, Rect rect = {0, 0, 64, 64},
-                       const Skin* skin = nullptr, ControlId id = {}) {
+                            const Skin* skin = nullptr, ControlId id = {}) {
     return Control{.rect = rect, .key = key, .skin = skin, .kind = kind, .id = id, .page = std::nullopt};
 }
 

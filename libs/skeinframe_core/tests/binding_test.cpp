@@ -54,19 +54,26 @@ struct GestureCase {
     const char* name;
     Rig rig;
     ParamIndex param;
-    float start;                      // set by the host before the events
+    float start;                       // set by the host before the events
     std::vector<ControlEvent> events;  // each through an Edit of its own, as the controller does
-    float value;                      // the parameter's value afterwards
-    std::vector<LogEvent> log;        // what the events logged
-    std::size_t steps;                // undo steps recorded
-    bool left_open = false;           // a gesture is still open afterwards
+    float value;                       // the parameter's value afterwards
+    std::vector<LogEvent> log;         // what the events logged
+    std::size_t steps;                 // undo steps recorded
+    bool left_open = false;            // a gesture is still open afterwards
 };
 
 TEST(Bindings, GesturesBecomeUiEditsAndUndoSteps) {
-    const ControlEvent ignored[] = {press(10), release(10), control::HoverEnter{}, control::HoverMove{{1, 1}},
-                                    control::Dwell{}, control::HoverLeave{},
-                                    control::Key{Key::ArrowUp, {}, true}, control::Drop{},
-                                    drag_move(-50), drag_end(), scroll(0)};
+    const ControlEvent ignored[] = {press(10),
+                                    release(10),
+                                    control::HoverEnter{},
+                                    control::HoverMove{{1, 1}},
+                                    control::Dwell{},
+                                    control::HoverLeave{},
+                                    control::Key{Key::ArrowUp, {}, true},
+                                    control::Drop{},
+                                    drag_move(-50),
+                                    drag_end(),
+                                    scroll(0)};
     const std::vector<ControlEvent> nothing_listed(std::begin(ignored), std::end(ignored));
     // clang-format off
     const GestureCase cases[] = {
@@ -326,9 +333,7 @@ TEST(Bindings, AttachChecksTheControlKindAndTheParameter) {
     AttachCase cases[] = {
         {"knob over a continuous param", knob(LEVEL), KNOB, ""},
         {"knob over a stepped param", knob(MODE), KNOB, ""},
-        {"knob over a toggle param",
-         knob(POWER),
-         KNOB,
+        {"knob over a toggle param", knob(POWER), KNOB,
          "uses ParamKnob on param \"Power\", which is discrete (a toggle). ParamKnob needs a continuous param; use a "
          "selector, toggle or radio control for discrete ones"},
         {"knob on a fader", knob(LEVEL), fader,
@@ -380,8 +385,8 @@ TEST(Bindings, AttachChecksTheControlKindAndTheParameter) {
          "is a knob but is bound with Unbound, which binds only display controls (scope, meter, canvas). Use the "
          "knob's own binding"},
         {"dimmed knob over a toggle tells the knob's text",
-         std::make_unique<Dimmed<ParamKnob, bool (*)(std::span<const float>)>>(ParamKnob(POWER), &power_on,
-                                                                            std::initializer_list<ParamIndex>{POWER}),
+         std::make_unique<Dimmed<ParamKnob, bool (*)(std::span<const float>)>>(
+             ParamKnob(POWER), &power_on, std::initializer_list<ParamIndex>{POWER}),
          KNOB,
          "uses ParamKnob on param \"Power\", which is discrete (a toggle). ParamKnob needs a continuous param; use a "
          "selector, toggle or radio control for discrete ones"},

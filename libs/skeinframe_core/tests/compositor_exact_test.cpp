@@ -88,76 +88,80 @@ TEST(CompositorExact, DamageRenderingEqualsAFullRenderAfterEveryStep) {
         for (int step = 0; step < 400; ++step) {
             std::string what;
             switch (dice.below(10)) {
-            case 0: case 1: case 2: case 3: {  // a control changes
-                const std::size_t i = dice.below(std::uint32_t(panel.controls.size()));
-                const ControlId id = control_id(i);
-                WidgetState& s = world.states[i];
-                s.value = dice.unit();
-                s.origin = dice.one_in(3) ? 0.5f : 0.0f;
-                s.steps = std::uint16_t(dice.below(4) + 1);
-                s.hovered = dice.one_in(3);
-                s.pressed = dice.one_in(4);
-                s.dimmed = dice.one_in(4);
-                if (panel.controls[i].kind.tag == ControlKind::Meter) {
-                    *panel.reading.borrow_mut() = {dice.below(3), {-48 + 54 * dice.unit(), -48 + 54 * dice.unit()},
-                                                   {-48 + 54 * dice.unit(), -48 + 54 * dice.unit()}};
-                } else if (panel.controls[i].kind.tag == ControlKind::Scope) {
-                    auto samples = panel.samples.borrow_mut();
-                    samples->resize(dice.below(80));
-                    for (float& v : *samples) v = 2.4f * dice.unit() - 1.2f;
-                }
-                live.damage_control(id);
-                what = str("control ", id);
-                break;
-            }
-            case 4:
-                if (world.stack.size() < 3) {
-                    world.stack.push_back(dice.box());
-                    live.push_overlay(world.stack.back().make());
-                }
-                what = "push";
-                break;
-            case 5:
-                if (!world.stack.empty()) world.stack.pop_back();
-                live.pop_overlay();
-                what = "pop";
-                break;
-            case 6:
-                world.top = dice.one_in(3) ? std::nullopt : std::optional(dice.box());
-                live.set_top(world.top ? world.top->make() : nullptr);
-                what = "top";
-                break;
-            case 7: {  // a page switch, with the tabs of group 0 marked as the editor view does
-                const std::uint16_t g = std::uint16_t(dice.below(2));
-                const std::uint16_t page = std::uint16_t(dice.below(g == 0 ? 2 : 3));
-                world.pages[g] = page;
-                live.show_page(g, page);
-                if (g == 0) {
-                    for (std::size_t tab : {7u, 8u}) {
-                        world.states[tab].selected = panel.controls[tab].kind.number == page;
-                        live.damage_control(control_id(tab));
+                case 0:
+                case 1:
+                case 2:
+                case 3: {  // a control changes
+                    const std::size_t i = dice.below(std::uint32_t(panel.controls.size()));
+                    const ControlId id = control_id(i);
+                    WidgetState& s = world.states[i];
+                    s.value = dice.unit();
+                    s.origin = dice.one_in(3) ? 0.5f : 0.0f;
+                    s.steps = std::uint16_t(dice.below(4) + 1);
+                    s.hovered = dice.one_in(3);
+                    s.pressed = dice.one_in(4);
+                    s.dimmed = dice.one_in(4);
+                    if (panel.controls[i].kind.tag == ControlKind::Meter) {
+                        *panel.reading.borrow_mut() = {dice.below(3),
+                                                       {-48 + 54 * dice.unit(), -48 + 54 * dice.unit()},
+                                                       {-48 + 54 * dice.unit(), -48 + 54 * dice.unit()}};
+                    } else if (panel.controls[i].kind.tag == ControlKind::Scope) {
+                        auto samples = panel.samples.borrow_mut();
+                        samples->resize(dice.below(80));
+                        for (float& v : *samples) v = 2.4f * dice.unit() - 1.2f;
                     }
+                    live.damage_control(id);
+                    what = str("control ", id);
+                    break;
                 }
-                what = str("page ", g, " ", page);
-                break;
-            }
-            case 8: {
-                const char* badges[] = {"0.3.1", "beta 2", "x"};
-                world.badge = dice.one_in(4) ? std::nullopt : std::optional<std::string>(badges[dice.below(3)]);
-                live.set_badge(world.badge);
-                what = "badge";
-                break;
-            }
-            default: {
-                std::vector<std::unique_ptr<Overlay>> list;
-                world.stack.clear();
-                for (std::uint32_t n = dice.below(3); n > 0; --n) {
-                    world.stack.push_back(dice.box());
-                    list.push_back(world.stack.back().make());
+                case 4:
+                    if (world.stack.size() < 3) {
+                        world.stack.push_back(dice.box());
+                        live.push_overlay(world.stack.back().make());
+                    }
+                    what = "push";
+                    break;
+                case 5:
+                    if (!world.stack.empty()) world.stack.pop_back();
+                    live.pop_overlay();
+                    what = "pop";
+                    break;
+                case 6:
+                    world.top = dice.one_in(3) ? std::nullopt : std::optional(dice.box());
+                    live.set_top(world.top ? world.top->make() : nullptr);
+                    what = "top";
+                    break;
+                case 7: {  // a page switch, with the tabs of group 0 marked as the editor view does
+                    const std::uint16_t g = std::uint16_t(dice.below(2));
+                    const std::uint16_t page = std::uint16_t(dice.below(g == 0 ? 2 : 3));
+                    world.pages[g] = page;
+                    live.show_page(g, page);
+                    if (g == 0) {
+                        for (std::size_t tab : {7u, 8u}) {
+                            world.states[tab].selected = panel.controls[tab].kind.number == page;
+                            live.damage_control(control_id(tab));
+                        }
+                    }
+                    what = str("page ", g, " ", page);
+                    break;
                 }
-                live.set_overlays(std::move(list));
-                what = "overlays";
-            }
+                case 8: {
+                    const char* badges[] = {"0.3.1", "beta 2", "x"};
+                    world.badge = dice.one_in(4) ? std::nullopt : std::optional<std::string>(badges[dice.below(3)]);
+                    live.set_badge(world.badge);
+                    what = "badge";
+                    break;
+                }
+                default: {
+                    std::vector<std::unique_ptr<Overlay>> list;
+                    world.stack.clear();
+                    for (std::uint32_t n = dice.below(3); n > 0; --n) {
+                        world.stack.push_back(dice.box());
+                        list.push_back(world.stack.back().make());
+                    }
+                    live.set_overlays(std::move(list));
+                    what = "overlays";
+                }
             }
             if (dice.one_in(2)) continue;  // let damage pile up now and then
 
@@ -190,7 +194,8 @@ TEST(CompositorExact, PicturesOfTheTestPanel) {
     {
         auto samples = panel.samples.borrow_mut();
         samples->resize(120);
-        for (std::size_t i = 0; i < samples->size(); ++i) (*samples)[i] = 0.8f * std::sin(float(i) * 0.16f) * std::cos(float(i) * 0.03f);
+        for (std::size_t i = 0; i < samples->size(); ++i)
+            (*samples)[i] = 0.8f * std::sin(float(i) * 0.16f) * std::cos(float(i) * 0.03f);
     }
     for (float scale : {1.0f, 1.5f, 2.0f}) {
         SkinCache skins;

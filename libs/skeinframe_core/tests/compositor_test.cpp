@@ -95,7 +95,9 @@ TEST(Compositor, ARenderWritesOnlyTheRectanglesItReturns) {
     for (std::uint32_t y = 0; y < 100; ++y)
         for (std::uint32_t x = 0; x < 100; ++x) {
             const bool inside = x >= 5 && x < 15 && y >= 5 && y < 15;
-            const Rgba8 expected = !inside ? MARKER : (x >= 10 && y >= 10) ? Rgba8{250, 250, 250, 255} : face.faceplate(1).rgba_at(x, y);
+            const Rgba8 expected = !inside                ? MARKER
+                                   : (x >= 10 && y >= 10) ? Rgba8{250, 250, 250, 255}
+                                                          : face.faceplate(1).rgba_at(x, y);
             ASSERT_EQ(target.rgba_at(x, y), expected) << "(" << x << ", " << y << ")";
         }
 }
@@ -114,7 +116,8 @@ TEST(CompositorDamage, ClipsToTheFrameAndFoldsContainedRectangles) {
         {"empty: dropped", {{10, 10, 0, 5}}, {}},
         {"inside a pending one: nothing changes", {{10, 10, 20, 20}, {12, 12, 5, 5}}, {{10, 10, 20, 20}}},
         {"around a pending one: replaces it", {{12, 12, 5, 5}, {10, 10, 20, 20}}, {{10, 10, 20, 20}}},
-        {"around two: replaces both", {{0, 0, 10, 10}, {50, 0, 10, 10}, {80, 80, 5, 5}, {0, 0, 60, 10}},
+        {"around two: replaces both",
+         {{0, 0, 10, 10}, {50, 0, 10, 10}, {80, 80, 5, 5}, {0, 0, 60, 10}},
          {{80, 80, 5, 5}, {0, 0, 60, 10}}},
         {"overlapping ones stay apart", {{0, 0, 10, 10}, {5, 5, 10, 10}}, {{0, 0, 10, 10}, {5, 5, 10, 10}}},
         // Edge sums beyond 32 bits must neither wrap nor reach past the frame.
@@ -145,7 +148,8 @@ TEST(CompositorDamage, DamageAllAndTheMark) {
     EXPECT_EQ(pending(c), (std::vector<IRect>{{0, 0, 100, 100}}));
     std::ostringstream debug;
     debug << c;
-    EXPECT_EQ(debug.str(), "Compositor { scale: 1, frame: (100, 100), pending: [IRect { x: 0, y: 0, w: 100, h: 100 }], .. }");
+    EXPECT_EQ(debug.str(),
+              "Compositor { scale: 1, frame: (100, 100), pending: [IRect { x: 0, y: 0, w: 100, h: 100 }], .. }");
 }
 
 TEST(CompositorDamage, AControlHiddenUnderAnOpaqueOverlayGetsNone) {
@@ -306,7 +310,8 @@ TEST(CompositorDimming, ADimmedControlFadesOverWhateverLiesBelowIt) {
     static constexpr NamedPng missing[] = {{1, "compositor-test-dimmed-over-page"}};
     static const RasterSpec pages[] = {{EmbeddedPngs::by_name(missing), {80, 40}}};
     static const PageGroup groups[] = {{"under", pages, {45, 5, 15, 30}}};
-    const std::vector<Control> controls{control(ControlId{0}, {10, 10, 20, 20}), control(ControlId{1}, {25, 12, 15, 10}),
+    const std::vector<Control> controls{control(ControlId{0}, {10, 10, 20, 20}),
+                                        control(ControlId{1}, {25, 12, 15, 10}),
                                         control(ControlId{2}, {50, 10, 13, 20})};
     const Layout layout{controls, groups, {80, 40}};
     PatternFace face(layout.size);
@@ -324,7 +329,7 @@ TEST(CompositorDimming, ADimmedControlFadesOverWhateverLiesBelowIt) {
         const IRect r = dimmed.rect.to_physical(1);
         for (std::uint32_t y = std::uint32_t(r.y); y < std::uint32_t(r.bottom()); ++y)
             for (std::uint32_t x = std::uint32_t(r.x); x < std::uint32_t(r.right()); ++x) {
-                const Rgba8 below = x < 30 && y < 30                ? Rgba8{20, 40, 220, 255}
+                const Rgba8 below = x < 30 && y < 30              ? Rgba8{20, 40, 220, 255}
                                     : x >= 45 && x < 60 && y >= 5 ? Rgba8{32, 32, 36, 255}
                                                                   : face.faceplate(1).rgba_at(x, y);
                 ASSERT_EQ(target.rgba_at(x, y), (Rgba8{mix(230, below.r), mix(30, below.g), mix(10, below.b), 255}))
@@ -420,10 +425,14 @@ TEST_F(CompositorDeathTest, FaultsOfTheCallerOrTheProductStopTheProgram) {
     const TestPanel& panel = test_panel();
     PatternFace face(panel.layout.size);
     const std::vector<WidgetState> states(panel.controls.size());
-    EXPECT_DEATH(Compositor::with_widgets(panel.layout, {}), "one widget per control is required: 0 widgets for 14 controls");
-    EXPECT_DEATH(Compositor::make(panel.layout).damage_control(ControlId{99}), "index out of bounds: the len is 14 but the index is 99");
-    EXPECT_DEATH((void)Compositor::make(panel.layout).will_draw(ControlId{14}), "index out of bounds: the len is 14 but the index is 14");
-    EXPECT_DEATH(Compositor::make(panel.layout).show_page(2, 0), "index out of bounds: the len is 2 but the index is 2");
+    EXPECT_DEATH(Compositor::with_widgets(panel.layout, {}),
+                 "one widget per control is required: 0 widgets for 14 controls");
+    EXPECT_DEATH(Compositor::make(panel.layout).damage_control(ControlId{99}),
+                 "index out of bounds: the len is 14 but the index is 99");
+    EXPECT_DEATH((void)Compositor::make(panel.layout).will_draw(ControlId{14}),
+                 "index out of bounds: the len is 14 but the index is 14");
+    EXPECT_DEATH(Compositor::make(panel.layout).show_page(2, 0),
+                 "index out of bounds: the len is 2 but the index is 2");
     EXPECT_DEATH(Compositor::make(panel.layout).show_page(0, 2), "page group 0 has no page 2");
     EXPECT_DEATH(
         {

@@ -135,7 +135,8 @@ TEST(ControllerDeathTest, IndicesBeyondTheListsStopTheProgram) {
     Controller controller(bindings());
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
     Model model(SPECS);
-    EXPECT_DEATH(controller.handle_control(model, ControlId{4}, click()), "control 4 is beyond the controller's 4 bindings");
+    EXPECT_DEATH(controller.handle_control(model, ControlId{4}, click()),
+                 "control 4 is beyond the controller's 4 bindings");
     EXPECT_DEATH(controller.handle_host(model, HostValue{ParamIndex{99}, 1.0f}), "parameter index 99");
 }
 
@@ -144,7 +145,8 @@ TEST(Controller, ControlEventsReachTheirBindingAsUiEdits) {
     ASSERT_TRUE(controller.attach(LAYOUT, SPECS));
     Model model(SPECS);
     controller.handle_control(model, ControlId{1}, click());
-    for (const ControlEvent& e : {drag_start(), drag_move(-100), drag_end()}) controller.handle_control(model, ControlId{0}, e);
+    for (const ControlEvent& e : {drag_start(), drag_move(-100), drag_end()})
+        controller.handle_control(model, ControlId{0}, e);
     controller.handle_control(model, ControlId{2}, scroll(1));
     controller.handle_control(model, ControlId{3}, click());
     EXPECT_TRUE(same_log(logged_since(model, 0), {gb(POWER), chg(POWER, 1), ge(POWER), gb(LEVEL), chg(LEVEL, 10),

@@ -39,10 +39,10 @@ constexpr raster::Colour PLACEHOLDER = raster::Colour::rgba8(32, 32, 36);
 }  // namespace
 
 TEST(EmbeddedRaster, ChoosesTheSmallestScaleAtOrAboveTheDisplayScale) {
-    const std::vector<Source> ordered = {{1, std::string_view("a")}, {1.5f, std::string_view("b")},
-                                         {2, std::string_view("c")}};
-    const std::vector<Source> shuffled = {{2, std::string_view("c")}, {1, std::string_view("a")},
-                                          {1.5f, std::string_view("b")}};
+    const std::vector<Source> ordered = {
+        {1, std::string_view("a")}, {1.5f, std::string_view("b")}, {2, std::string_view("c")}};
+    const std::vector<Source> shuffled = {
+        {2, std::string_view("c")}, {1, std::string_view("a")}, {1.5f, std::string_view("b")}};
     const std::vector<Source> twins = {{1, std::string_view("first")}, {1, std::string_view("second")}};
     struct Case {
         const std::vector<Source>* list;
@@ -50,9 +50,9 @@ TEST(EmbeddedRaster, ChoosesTheSmallestScaleAtOrAboveTheDisplayScale) {
         std::string_view want;
     };
     const Case cases[] = {
-        {&ordered, 0.75f, "a"}, {&ordered, 1, "a"},    {&ordered, 1.25f, "b"}, {&ordered, 1.5f, "b"},
-        {&ordered, 1.75f, "c"}, {&ordered, 2, "c"},    {&ordered, 3, "c"},     {&shuffled, 1.25f, "b"},
-        {&shuffled, 0.5f, "a"}, {&shuffled, 9, "c"},   {&twins, 1, "first"},   {&twins, 4, "first"},
+        {&ordered, 0.75f, "a"}, {&ordered, 1, "a"},  {&ordered, 1.25f, "b"}, {&ordered, 1.5f, "b"},
+        {&ordered, 1.75f, "c"}, {&ordered, 2, "c"},  {&ordered, 3, "c"},     {&shuffled, 1.25f, "b"},
+        {&shuffled, 0.5f, "a"}, {&shuffled, 9, "c"}, {&twins, 1, "first"},   {&twins, 4, "first"},
     };
     for (const auto& c : cases) {
         const auto got = choose_source(*c.list, c.scale);
@@ -69,11 +69,9 @@ TEST(EmbeddedRaster, PicksAndResamplesTheBestPictureForEachScale) {
         raster::Rgba8 colour;  // which picture was used
     };
     const Case cases[] = {
-        {0.75f, 48, RED8},  // from the scale-1 picture, made smaller
-        {1, 64, RED8},
-        {1.25f, 80, GREEN8},  // from the 96 × 96 picture of scale 1.5
-        {1.5f, 96, GREEN8},
-        {2, 128, BLUE8},
+        {0.75f, 48, RED8},                        // from the scale-1 picture, made smaller
+        {1, 64, RED8},      {1.25f, 80, GREEN8},  // from the 96 × 96 picture of scale 1.5
+        {1.5f, 96, GREEN8}, {2, 128, BLUE8},
         {3, 192, BLUE8},  // nothing is drawn that large: the largest, made bigger
     };
     for (const auto& c : cases) {
@@ -115,13 +113,10 @@ TEST(EmbeddedRaster, PixelSizeIsRoundedAndAtLeastOne) {
         PixelSize want;
     };
     const Case cases[] = {
-        {{5, 5}, 0.05f, {1, 1}},
-        {{1290, 150}, 1.5f, {1935, 225}},
-        {{46, 46}, 1.5f, {69, 69}},
-        {{45, 45}, 1.5f, {68, 68}},  // 67.5 rounds half away from zero
-        {{30, 30}, 0.75f, {23, 23}},  // 22.5
-        {{10, 10}, std::nanf(""), {1, 1}},
-        {{1e10f, 4}, 1, {4294967295u, 4}},
+        {{5, 5}, 0.05f, {1, 1}},           {{1290, 150}, 1.5f, {1935, 225}},
+        {{46, 46}, 1.5f, {69, 69}},        {{45, 45}, 1.5f, {68, 68}},  // 67.5 rounds half away from zero
+        {{30, 30}, 0.75f, {23, 23}},                                    // 22.5
+        {{10, 10}, std::nanf(""), {1, 1}}, {{1e10f, 4}, 1, {4294967295u, 4}},
     };
     for (const auto& c : cases) EXPECT_EQ(pixel_size(c.size, c.scale), c.want) << c.size.w << " at " << c.scale;
 

@@ -13,11 +13,9 @@ TEST(FaderGeometry, CapIsTheSmallerOfSixtyPercentWidthAndAQuarterHeight) {
         float cap, travel;
     };
     const Case cases[] = {
-        {{0, 0, 20, 100}, 12, 88},
-        {{0, 0, 100, 20}, 5, 15},
-        {{0, 0, 20, 4}, 1, 3},
-        {{0, 0, 20, 1}, 0.25f, 1},     // travel never below 1
-        {{0, 0, NAN, 40}, 10, 30},     // NaN width: a quarter of the height
+        {{0, 0, 20, 100}, 12, 88}, {{0, 0, 100, 20}, 5, 15},
+        {{0, 0, 20, 4}, 1, 3},     {{0, 0, 20, 1}, 0.25f, 1},  // travel never below 1
+        {{0, 0, NAN, 40}, 10, 30},                             // NaN width: a quarter of the height
     };
     for (const Case& c : cases) {
         const FaderGeometry g = FaderGeometry::of(c.rect);

@@ -23,8 +23,8 @@
 #include "skeinframe_core/preset_button.hpp"
 #include "skeinframe_core/preset_command.hpp"
 #include "skeinframe_core/radio_binding.hpp"
-#include "skeinframe_core/synced_knob_binding.hpp"
 #include "skeinframe_core/svg_id.hpp"
+#include "skeinframe_core/synced_knob_binding.hpp"
 #include "skeinframe_core/tab_binding.hpp"
 
 using namespace skeinframe;
@@ -108,11 +108,11 @@ struct GestureCase {
 };
 
 TEST(FurtherBindings, GesturesBecomeUiEditsStepsAndRequests) {
-    const std::vector<ControlEvent> idle = {control::HoverEnter{}, control::HoverMove{{1, 1}}, control::Dwell{},
-                                            control::Key{Key::ArrowUp, {}, true}, control::Drop{},
-                                            control::HoverLeave{}};
-    const std::vector<ControlEvent> pointer = {press(10), release(10), drag_start(), drag_move(-30), drag_end(),
-                                               scroll(1)};
+    const std::vector<ControlEvent> idle = {control::HoverEnter{}, control::HoverMove{{1, 1}},
+                                            control::Dwell{},      control::Key{Key::ArrowUp, {}, true},
+                                            control::Drop{},       control::HoverLeave{}};
+    const std::vector<ControlEvent> pointer = {press(10),      release(10), drag_start(),
+                                               drag_move(-30), drag_end(),  scroll(1)};
     // clang-format off
     const GestureCase cases[] = {
         // ---- fader: Level 0..20 on a track whose cap is 12 high and travels 88 ----
@@ -256,9 +256,13 @@ TEST(FurtherBindings, SyncChangesMidDragKeepDrivingWhatTheDragBegan) {
         std::vector<LogEvent> log;
     };
     const Case cases[] = {
-        {"sync switched off mid-drag: the division goes on until the drag ends", 1, MODE,
+        {"sync switched off mid-drag: the division goes on until the drag ends",
+         1,
+         MODE,
          {gb(MODE), chg(MODE, 2), chg(MODE, 0), ge(MODE)}},
-        {"sync switched on mid-drag: the free parameter goes on", 0, LEVEL,
+        {"sync switched on mid-drag: the free parameter goes on",
+         0,
+         LEVEL,
          {gb(LEVEL), chg(LEVEL, 10), chg(LEVEL, 20), ge(LEVEL)}},
     };
     for (const Case& c : cases) {
@@ -294,8 +298,8 @@ TEST(FurtherBindings, SyncedKnobWalksDivisionsByLength) {
         float division;  // SyncedKnob::division_at(order, in)
     };
     const Case cases[] = {
-        {0, 1, 1},        {1, 0, 0},      {2, 0.5f, 0},  {0.5f, 0, 2},  {0.24f, 1, 1}, {0.25f, 1, 2},
-        {0.75f, 0, 0},    {-3, 1, 1},     {7, 0.5f, 0},  {NaN, 1, 1},
+        {0, 1, 1},     {1, 0, 0},     {2, 0.5f, 0}, {0.5f, 0, 2}, {0.24f, 1, 1},
+        {0.25f, 1, 2}, {0.75f, 0, 0}, {-3, 1, 1},   {7, 0.5f, 0}, {NaN, 1, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SyncedKnob::position_of(three.order, c.in), c.position) << "position of " << c.in;
@@ -354,8 +358,8 @@ TEST(FurtherBindings, ParamsTooltipsAndCursors) {
         std::vector<ParamIndex> params;
     };
     const Case cases[] = {
-        {FADER, {LEVEL}}, {RADIO1, {MODE}}, {DROPDOWN, {MODE}}, {RATE, {LEVEL, MODE, POWER}}, {TAB, {}},
-        {PANEL, {}},      {MATCH, {}},      {PRESET, {}},       {SAVE, {}},
+        {FADER, {LEVEL}}, {RADIO1, {MODE}}, {DROPDOWN, {MODE}}, {RATE, {LEVEL, MODE, POWER}}, {TAB, {}}, {PANEL, {}},
+        {MATCH, {}},      {PRESET, {}},     {SAVE, {}},
     };
     const Controller controller = attached_panel();
     const Model model(SPECS);
@@ -429,8 +433,8 @@ TEST(FurtherBindings, PresetCommandsPostTheirRequestsAndDescribeThemselves) {
         Model model(SPECS);
         PresetCommand command(c.command);
         EXPECT_EQ(command.describe(model), std::optional<std::string>(c.text));
-        EXPECT_TRUE(drive(command, model, std::vector<ControlEvent>{click()}).requests.empty()) << c.text
-                                                                                                << ": not attached";
+        EXPECT_TRUE(drive(command, model, std::vector<ControlEvent>{click()}).requests.empty())
+            << c.text << ": not attached";
         ASSERT_TRUE(command.attach(CONTROLS[control_number(SAVE)], SPECS, LAYOUT));
         EXPECT_EQ(drive(command, model, std::vector<ControlEvent>{click(2)}).requests, std::vector<Request>{c.request})
             << c.text;
@@ -645,7 +649,8 @@ TEST(FurtherBindingsDeathTest, MisfitsOfTheProductStopTheProgram) {
          "control \"preset.preset\" is a preset but is bound with PresetCommand, which drives actions"},
     };
     for (const Case& c : cases) {
-        EXPECT_DEATH(Controller(bindings(control_number(c.control), c.binding())).attach_or_stop(LAYOUT, SPECS), literally(c.stop))
+        EXPECT_DEATH(Controller(bindings(control_number(c.control), c.binding())).attach_or_stop(LAYOUT, SPECS),
+                     literally(c.stop))
             << c.stop;
     }
 }

@@ -44,7 +44,9 @@ GestureRecognizer editor_recognizer() { return GestureRecognizer(400.0, 500.0, 3
 RawEvent down(double t, float x, float y, Button b = Button::Left, Modifiers m = NONE) {
     return {raw::Down{m, {x, y}, b}, t};
 }
-RawEvent up(double t, float x, float y, Button b = Button::Left, Modifiers m = NONE) { return {raw::Up{m, {x, y}, b}, t}; }
+RawEvent up(double t, float x, float y, Button b = Button::Left, Modifiers m = NONE) {
+    return {raw::Up{m, {x, y}, b}, t};
+}
 RawEvent move(double t, float x, float y, Modifiers m = NONE) { return {raw::Move{m, {x, y}}, t}; }
 RawEvent leave(double t) { return {raw::Leave{}, t}; }
 RawEvent wheel(double t, float x, float y, float dx, float dy, Modifiers m = NONE) {
@@ -77,7 +79,9 @@ Out drag_start(ControlId c, float x, float y, Modifiers m = NONE) { return {c, c
 Out drag_move(ControlId c, float dx, float dy, float x, float y, Modifiers m = NONE) {
     return {c, control::DragMove{m, {dx, dy}, {x, y}}};
 }
-Out drag_end(ControlId c, std::optional<ControlId> target, Modifiers m = NONE) { return {c, control::DragEnd{target, m}}; }
+Out drag_end(ControlId c, std::optional<ControlId> target, Modifiers m = NONE) {
+    return {c, control::DragEnd{target, m}};
+}
 Out scroll(ControlId c, float dx, float dy, Modifiers m = NONE) { return {c, control::Scroll{m, {dx, dy}}}; }
 Out enter(ControlId c) { return {c, control::HoverEnter{}}; }
 Out left(ControlId c) { return {c, control::HoverLeave{}}; }
@@ -97,10 +101,10 @@ std::string mods(Modifiers m) {
 }
 std::string button(Button b) {
     switch (b.kind) {
-    case Button::Kind::Left: return "left";
-    case Button::Kind::Right: return "right";
-    case Button::Kind::Middle: return "middle";
-    case Button::Kind::Other: return "button" + std::to_string(b.number);
+        case Button::Kind::Left: return "left";
+        case Button::Kind::Right: return "right";
+        case Button::Kind::Middle: return "middle";
+        case Button::Kind::Other: return "button" + std::to_string(b.number);
     }
     return "?";
 }
@@ -119,10 +123,11 @@ std::string describe(const ControlEvents& events) {
                 } else if constexpr (std::is_same_v<V, control::DragStart>) {
                     s << "DragStart(" << v.origin.x << "," << v.origin.y << mods(v.modifiers) << ")";
                 } else if constexpr (std::is_same_v<V, control::DragMove>) {
-                    s << "DragMove(d " << v.delta.x << "," << v.delta.y << " at " << v.position.x << ","
-                      << v.position.y << mods(v.modifiers) << ")";
+                    s << "DragMove(d " << v.delta.x << "," << v.delta.y << " at " << v.position.x << "," << v.position.y
+                      << mods(v.modifiers) << ")";
                 } else if constexpr (std::is_same_v<V, control::DragEnd>) {
-                    s << "DragEnd(" << (v.target ? std::to_string(control_number(*v.target)) : "none") << mods(v.modifiers) << ")";
+                    s << "DragEnd(" << (v.target ? std::to_string(control_number(*v.target)) : "none")
+                      << mods(v.modifiers) << ")";
                 } else if constexpr (std::is_same_v<V, control::Scroll>) {
                     s << "Scroll(" << v.delta.x << "," << v.delta.y << mods(v.modifiers) << ")";
                 } else if constexpr (std::is_same_v<V, control::HoverEnter>) {
@@ -195,7 +200,7 @@ TEST(GestureRecognizer, ClicksAndTheirCounts) {
           press(A, 10, 10), release(A, 11, 12, Button::Left, CTRL), click(A, 2, CTRL)}},
         {"a click on another control starts the count again",
          {down(0, 10, 10), up(50, 10, 10), down(100, 40, 10), up(150, 40, 10), down(200, 10, 10), up(250, 10, 10)},
-         {press(A, 10, 10), release(A, 10, 10), click(A, 1), enter(A),             //
+         {press(A, 10, 10), release(A, 10, 10), click(A, 1), enter(A),           //
           press(B, 40, 10), release(B, 40, 10), click(B, 1), left(A), enter(B),  //
           press(A, 10, 10), release(A, 10, 10), click(A, 1), left(B), enter(A)}},
         {"a press and move within the control releases as a click where the button went up",
@@ -235,8 +240,8 @@ TEST(GestureRecognizer, Drags) {
           drag_end(A, A, SHIFT), enter(A)}},
         {"a drag leaves its control, stays with it and names the control under the release; "
          "the click after it counts 1",
-         {down(0, 10, 10), up(50, 10, 10), down(100, 10, 10), move(110, 40, 10), move(120, 45, 12),
-          up(130, 45, 12), down(200, 10, 10), up(250, 10, 10)},
+         {down(0, 10, 10), up(50, 10, 10), down(100, 10, 10), move(110, 40, 10), move(120, 45, 12), up(130, 45, 12),
+          down(200, 10, 10), up(250, 10, 10)},
          {press(A, 10, 10), release(A, 10, 10), click(A, 1), enter(A),  //
           press(A, 10, 10), drag_start(A, 10, 10), drag_move(A, 30, 0, 40, 10), drag_move(A, 5, 2, 45, 12),
           release(A, 45, 12), drag_end(A, B), left(A), enter(B),  //
@@ -267,8 +272,8 @@ TEST(GestureRecognizer, OtherButtons) {
     expect_scenarios({
         {"a right press sends Press and Release, never a click or a drag",
          {move(0, 10, 10), down(10, 10, 10, Button::Right), move(20, 30, 10), up(30, 30, 10, Button::Right)},
-         {enter(A), hover_move(A, 10, 10), press(A, 10, 10, Button::Right), release(A, 30, 10, Button::Right),
-          left(A), enter(B)}},
+         {enter(A), hover_move(A, 10, 10), press(A, 10, 10, Button::Right), release(A, 30, 10, Button::Right), left(A),
+          enter(B)}},
         {"a right press off the controls sends nothing and clears the key focus",
          {down(0, 70, 10), up(10, 70, 10), down(20, 25, 50, Button::Right), key(30, Key::Enter),
           up(40, 25, 50, Button::Right)},
@@ -292,13 +297,12 @@ TEST(GestureRecognizer, HoverAndDwell) {
         {"from knob A to knob B, then one dwell per rest",
          {move(0, 10, 10), move(100, 40, 10), Tick{599}, Tick{600}, Tick{2000}, move(2100, 41, 10), Tick{2599},
           Tick{2600}, Tick{5000}},
-         {enter(A), hover_move(A, 10, 10), left(A), enter(B), hover_move(B, 40, 10), dwell(B),
-          hover_move(B, 41, 10), dwell(B)}},
+         {enter(A), hover_move(A, 10, 10), left(A), enter(B), hover_move(B, 40, 10), dwell(B), hover_move(B, 41, 10),
+          dwell(B)}},
         {"a press disarms the dwell until the pointer moves again",
-         {move(0, 40, 10), down(100, 40, 10), Tick{700}, up(800, 40, 10), Tick{2000}, move(2100, 40, 11),
-          Tick{2600}},
-         {enter(B), hover_move(B, 40, 10), press(B, 40, 10), release(B, 40, 10), click(B, 1),
-          hover_move(B, 40, 11), dwell(B)}},
+         {move(0, 40, 10), down(100, 40, 10), Tick{700}, up(800, 40, 10), Tick{2000}, move(2100, 40, 11), Tick{2600}},
+         {enter(B), hover_move(B, 40, 10), press(B, 40, 10), release(B, 40, 10), click(B, 1), hover_move(B, 40, 11),
+          dwell(B)}},
         {"moving off the controls leaves without a hover move, and no dwell follows",
          {move(0, 10, 10), move(10, 25, 10), Tick{1000}, move(20, 25, 50)},
          {enter(A), hover_move(A, 10, 10), left(A)}},
@@ -354,10 +358,10 @@ TEST(GestureRecognizer, ShownPages) {
          {enter(FAR), hover_move(FAR, 130, 10), left(FAR), enter(PAGED), hover_move(PAGED, 100, 10),
           scroll(PAGED, 0, 1)}},
         {"hiding the hovered and focused control forgets both without a leave",
-         {Show{{1}}, move(0, 100, 10), down(10, 100, 10), up(20, 100, 10), Show{{0}}, Tick{2000},
-          key(2100, Key::Tab), move(2200, 100, 10), move(2300, 10, 10)},
-         {enter(PAGED), hover_move(PAGED, 100, 10), press(PAGED, 100, 10), release(PAGED, 100, 10),
-          click(PAGED, 1), enter(A), hover_move(A, 10, 10)}},
+         {Show{{1}}, move(0, 100, 10), down(10, 100, 10), up(20, 100, 10), Show{{0}}, Tick{2000}, key(2100, Key::Tab),
+          move(2200, 100, 10), move(2300, 10, 10)},
+         {enter(PAGED), hover_move(PAGED, 100, 10), press(PAGED, 100, 10), release(PAGED, 100, 10), click(PAGED, 1),
+          enter(A), hover_move(A, 10, 10)}},
         {"a page change that keeps the hovered control keeps its hover and dwell",
          {move(0, 130, 10), Show{{1, 0, 0}}, Tick{500}},
          {enter(FAR), hover_move(FAR, 130, 10), dwell(FAR)}},

@@ -155,7 +155,10 @@ TEST(Layout, EqualityComparesControlsAndTheIdentityOfPageGroups) {
         {"id", [](Control& c) { c.id = ControlId{99}; }},
         {"rect", [](Control& c) { c.rect.w = 51; }},
         {"NaN rect", [](Control& c) { c.rect.x = NaN; }},
-        {"page", [](Control& c) { c.page = PageRef{0, 0}; }},
+        {"page",
+         [](Control& c) {
+             c.page = PageRef{0, 0};
+         }},
     };
     for (const auto& ch : changes) {
         std::vector<Control> changed = copy;

@@ -76,8 +76,8 @@ Pixmap sheet(float scale) {
         const float left = CELL_W * float(c), top = METER_ROW;
         label(p, scopes[c].label, left, top, t);
         *scope.samples.borrow_mut() = scopes[c].samples;
-        scope.baseline = scopes[c].baseline ? std::optional(ScopeBaseline{Colour::rgba8(255, 255, 255, 60), 1})
-                                            : std::nullopt;
+        scope.baseline =
+            scopes[c].baseline ? std::optional(ScopeBaseline{Colour::rgba8(255, 255, 255, 60), 1}) : std::nullopt;
         p.fill_rect(left + 8, top + LABEL_H + 4, CELL_W - 16, SCOPE_ROW - LABEL_H - 12,
                     raster::Paint::colour(Colour::rgba8(20, 18, 19)), t);
         scope.draw(p, {left + 8, top + LABEL_H + 4, CELL_W - 16, SCOPE_ROW - LABEL_H - 12}, t, {});

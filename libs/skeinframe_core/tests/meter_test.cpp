@@ -43,7 +43,8 @@ TEST(Ballistics, AttackReleaseHoldFloorAndRedraw) {
         {"an infinite peak is no reading either", 1, INF, 0, 800, -16.8f, 0, -INF, -INF, true},
         {"a negative peak is no reading", 1, -1, 0, 900, -19.2f, 0, -INF, -INF, true},
         {"past the hold, the peak falls only for the time after it", 1, 0, 0, 1700, -38.4f, -2.4f, -INF, -INF, true},
-        {"the level falls below -49 dB: silence; the peak keeps falling", 1, 0, 0, 2200, -INF, -14.4f, -INF, -INF, true},
+        {"the level falls below -49 dB: silence; the peak keeps falling", 1, 0, 0, 2200, -INF, -14.4f, -INF, -INF,
+         true},
         {"a held level stops the falling peak", 1, 0.1f, 0, 2700, -20, -20, -INF, -INF, true},
         {"a steady level keeps the peak at it", 1, 0.1f, 0, 3500, -20, -20, -INF, -INF, false},
         {"a second channel appears with its own peak", 2, 0.1f, 0.5f, 3516, -20, -20, -6.0206f, -6.0206f, true},
@@ -106,9 +107,11 @@ TEST(MeterStyle, ColoursRunThroughTheStops) {
     const Case cases[] = {
         {"below the first stop", style, -30, green, mixed(background, green, 0.18f)},
         {"at the first stop", style, -18, green, mixed(background, green, 0.18f)},
-        {"half way to the second", style, -12, mixed(green, orange, 0.5f), mixed(background, mixed(green, orange, 0.5f), 0.18f)},
+        {"half way to the second", style, -12, mixed(green, orange, 0.5f),
+         mixed(background, mixed(green, orange, 0.5f), 0.18f)},
         {"at the second stop", style, -6, orange, mixed(background, orange, 0.18f)},
-        {"a quarter on to the third", style, -4.5f, mixed(orange, red, 0.25f), mixed(background, mixed(orange, red, 0.25f), 0.18f)},
+        {"a quarter on to the third", style, -4.5f, mixed(orange, red, 0.25f),
+         mixed(background, mixed(orange, red, 0.25f), 0.18f)},
         {"above the last stop", style, 10, red, mixed(background, red, 0.18f)},
         {"NaN compares above every stop", style, NaN, red, mixed(background, red, 0.18f)},
         {"an invalid mix gives the lower stop", broken, -12, green, mixed(background, green, 0.18f)},
@@ -130,7 +133,8 @@ std::set<int> lit_segments(const Pixmap& p, const MeterStyle& style, float colum
         const float mid = -47.0f + 2.0f * float(i);
         const Rgba8 px = at(p, column_x, 132.0f - 5.0f * float(i), 1);
         const std::size_t which = nearest(px, {style.colour_at(mid), style.unlit_at(mid)});
-        EXPECT_TRUE(is(px, which == 0 ? style.colour_at(mid) : style.unlit_at(mid))) << "segment " << i << " " << text(px);
+        EXPECT_TRUE(is(px, which == 0 ? style.colour_at(mid) : style.unlit_at(mid)))
+            << "segment " << i << " " << text(px);
         if (which == 0) lit.insert(i);
     }
     return lit;
@@ -156,7 +160,10 @@ TEST(MeterDraw, SegmentsLightUpToTheLevelAndAtThePeak) {
     const Case cases[] = {
         {"no channels: nothing lit", {0, {0, 0}, {0, 0}}, {}, {}},
         {"one channel lights both columns alike", {1, {-20, -INF}, {-20, -INF}}, range(0, 14), range(0, 14)},
-        {"the peak's segment lights above a lower level", {1, {-30, -INF}, {-5, -INF}}, with(range(0, 9), 21), with(range(0, 9), 21)},
+        {"the peak's segment lights above a lower level",
+         {1, {-30, -INF}, {-5, -INF}},
+         with(range(0, 9), 21),
+         with(range(0, 9), 21)},
         {"a peak on a segment's top edge lights that segment", {1, {-INF, -INF}, {-6, -INF}}, {20}, {20}},
         {"two channels, one column each", {2, {-47.5f, 6}, {-INF, 6}}, {0}, range(0, 27)},
         {"silence lights nothing", {2, {-INF, -INF}, {-INF, -INF}}, {}, {}},

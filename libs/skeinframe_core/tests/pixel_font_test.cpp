@@ -49,13 +49,17 @@ TEST(PixelFontWidth, FourCellsPerCharacterLessTheLastGap) {
     };
     const Case cases[] = {
         {"", 1.5f, 0.0f},
-        {"v0.3.1", 1.5f, 34.5f},        // six characters of a version text
+        {"v0.3.1", 1.5f, 34.5f},  // six characters of a version text
         {"a", 1.0f, 3.0f},
         {"ab", 2.0f, 14.0f},
-        {"\xC3\xA9", 2.0f, 6.0f},       // é is one character of two bytes
-        {"\xE2\x82\xAC" "1", 1.0f, 7.0f},  // € and a digit
-        {"\xFF", 1.0f, 3.0f},           // an ill-formed byte counts as one character
-        {"a\xE2\x82" "b", 1.0f, 11.0f},  // a cut-off sequence is one broken character
+        {"\xC3\xA9", 2.0f, 6.0f},  // é is one character of two bytes
+        {"\xE2\x82\xAC"
+         "1",
+         1.0f, 7.0f},          // € and a digit
+        {"\xFF", 1.0f, 3.0f},  // an ill-formed byte counts as one character
+        {"a\xE2\x82"
+         "b",
+         1.0f, 11.0f},                  // a cut-off sequence is one broken character
         {"\xF0\x9F\x8E", 1.0f, 3.0f},   // ... however many of its bytes are there
         {"\xE0\x80\x80", 1.0f, 11.0f},  // an overlong start: three broken bytes
         {"\xED\xA0\x80", 1.0f, 11.0f},  // a surrogate: three broken bytes
@@ -85,34 +89,19 @@ TEST(PixelFontGlyphs, TableRowsAndCharactersWithoutGlyphs) {
         EXPECT_EQ(text::pixel_glyph(c.c), c.rows) << "character U+" << std::hex << std::uint32_t(c.c);
     }
 }
-    // clang-format on
+// clang-format on
 
 TEST(PixelFontDraw, LitSquaresAtScaleOne) {
     // "a" then "1": cells 4 pixels apart, bit 4 is the left column.
     const std::vector<std::string> want = {
-        ".........",
-        "..#...#..",
-        ".#.#.##..",
-        ".###..#..",
-        ".#.#..#..",
-        ".#.#.###.",
-        ".........",
+        ".........", "..#...#..", ".#.#.##..", ".###..#..", ".#.#..#..", ".#.#.###.", ".........",
     };
     EXPECT_EQ(drawn(9, 7, "a1", Transform::identity(), 1, 1, 1), want);
 }
 
 TEST(PixelFontDraw, ScaleTwoByTransformOrByPixelSize) {
     const std::vector<std::string> want = {
-        "######",
-        "######",
-        "....##",
-        "....##",
-        "..##..",
-        "..##..",
-        "..##..",
-        "..##..",
-        "..##..",
-        "..##..",
+        "######", "######", "....##", "....##", "..##..", "..##..", "..##..", "..##..", "..##..", "..##..",
     };
     EXPECT_EQ(drawn(6, 10, "7", Transform::from_scale(2, 2), 0, 0, 1), want) << "transform scale 2";
     EXPECT_EQ(drawn(6, 10, "7", Transform::identity(), 0, 0, 2), want) << "px 2";
@@ -148,20 +137,12 @@ TEST(PixelFontDraw, CharactersWithoutGlyphsTakeTheirCell) {
 TEST(PixelFontDraw, ClippedAtThePixmapEdges) {
     // two cells hang over the left edge: only the right column of the "8" and the "1" remain
     const std::vector<std::string> left = {
-        "#..#",
-        "#.##",
-        "#..#",
-        "#..#",
-        "#.##",
+        "#..#", "#.##", "#..#", "#..#", "#.##",
     };
     EXPECT_EQ(drawn(4, 5, "81", Transform::identity(), -2, 0, 1), left);
     // over the right and bottom edges: the top left corner of "0" at (2, 3)
     const std::vector<std::string> corner = {
-        "....",
-        "....",
-        "....",
-        "..##",
-        "..#.",
+        "....", "....", "....", "..##", "..#.",
     };
     EXPECT_EQ(drawn(4, 5, "0", Transform::identity(), 2, 3, 1), corner);
     // entirely outside, or at a size that is not positive: nothing

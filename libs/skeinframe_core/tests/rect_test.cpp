@@ -74,8 +74,8 @@ TEST(Rect, HoldsItsLeftAndTopEdgesButNotItsRightAndBottomOnes) {
         bool inside;
     };
     const Case cases[] = {
-        {{10, 20}, true},   {{39.99f, 59.99f}, true}, {{40, 30}, false}, {{20, 60}, false},
-        {{9.99f, 30}, false}, {{20, 19.99f}, false},  {{NaN, 30}, false}, {{20, NaN}, false},
+        {{10, 20}, true},     {{39.99f, 59.99f}, true}, {{40, 30}, false},  {{20, 60}, false},
+        {{9.99f, 30}, false}, {{20, 19.99f}, false},    {{NaN, 30}, false}, {{20, NaN}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << ", " << c.p.y;
     EXPECT_FALSE((Rect{10, 20, 0, 40}.contains({10, 30}))) << "an empty rectangle holds nothing";

@@ -18,12 +18,10 @@ TEST(RoundedRect, RadiusIsLimitedByHalfOfEachSide) {
         float used;
     };
     const Case cases[] = {
-        {{1, 2, 6, 30}, 10, 3},      // half the width
-        {{1, 2, 30, 6}, 10, 3},      // half the height
-        {{1, 2, 6, 30}, 2, 2},
-        {{1, 2, 6, 3}, 2, 1.5f},
-        {{1, 2, 6, 30}, -1, 0},      // never negative
-        {{1, 2, 6, 30}, NAN, 3},     // NaN: half the width
+        {{1, 2, 6, 30}, 10, 3},                                                    // half the width
+        {{1, 2, 30, 6}, 10, 3},                                                    // half the height
+        {{1, 2, 6, 30}, 2, 2},   {{1, 2, 6, 3}, 2, 1.5f}, {{1, 2, 6, 30}, -1, 0},  // never negative
+        {{1, 2, 6, 30}, NAN, 3},                                                   // NaN: half the width
     };
     for (const Case& c : cases) {
         const auto path = rounded_rect(c.rect, c.radius);

@@ -47,9 +47,15 @@ TEST(ScopeDraw, TraceSpansTheWidthWithinTheRange) {
     };
     // k = (20 - 2) / 1: a sample of 1 lies at v = 2, of -1 at v = 38; the ends at u = 3 and 101.
     const Case cases[] = {
-        {"no samples: a flat line at mid height", {}, {{3.5f, 20, true}, {50, 20, true}, {100.5f, 20, true}, {50, 14, false}}},
-        {"two samples: one line across the whole width", {1, -1}, {{3.5f, 2.5f, true}, {52, 20, true}, {100.5f, 37.5f, true}, {50, 5, false}}},
-        {"samples beyond the range are clamped to it", {4, -4, 4}, {{3.5f, 2.5f, true}, {52, 37.5f, true}, {100.5f, 2.5f, true}, {52, 39.5f, false}}},
+        {"no samples: a flat line at mid height",
+         {},
+         {{3.5f, 20, true}, {50, 20, true}, {100.5f, 20, true}, {50, 14, false}}},
+        {"two samples: one line across the whole width",
+         {1, -1},
+         {{3.5f, 2.5f, true}, {52, 20, true}, {100.5f, 37.5f, true}, {50, 5, false}}},
+        {"samples beyond the range are clamped to it",
+         {4, -4, 4},
+         {{3.5f, 2.5f, true}, {52, 37.5f, true}, {100.5f, 2.5f, true}, {52, 39.5f, false}}},
         {"one sample joins nothing", {0.5f}, {{3, 11, false}, {52, 20, false}}},
     };
     for (float s : {1.0f, 2.0f}) {
@@ -60,7 +66,8 @@ TEST(ScopeDraw, TraceSpansTheWidthWithinTheRange) {
             for (const Probe& pr : c.probes) {
                 const Rgba8 px = at(p, pr.u, pr.v, s);
                 if (pr.inked) {
-                    EXPECT_TRUE(is(px, trace, 40)) << c.what << " at (" << pr.u << ", " << pr.v << ") scale " << s << ": " << text(px);
+                    EXPECT_TRUE(is(px, trace, 40))
+                        << c.what << " at (" << pr.u << ", " << pr.v << ") scale " << s << ": " << text(px);
                 } else {
                     EXPECT_EQ(px.a, 0) << c.what << " at (" << pr.u << ", " << pr.v << ") scale " << s;
                 }
@@ -117,7 +124,8 @@ TEST(ScopeTrigger, StartsAtTheLastRisingCrossingAfterADip) {
     for (const Case& c : cases) {
         const std::size_t start = core_telemetry::trigger(c.samples, c.window, c.level);
         EXPECT_EQ(start, c.start) << c.what;
-        EXPECT_LE(start, c.samples.size() > c.window ? c.samples.size() - std::max<std::size_t>(c.window, 1) : 0) << c.what;
+        EXPECT_LE(start, c.samples.size() > c.window ? c.samples.size() - std::max<std::size_t>(c.window, 1) : 0)
+            << c.what;
     }
 }
 

@@ -27,15 +27,16 @@ LayerDef box_layer(Rect box) {
 }
 
 TEST(SkinInk, TheInkedPartOfEachLayer) {
-    const TestSkin skin("inks", {box_layer({18, 4, 4, 14}), box_layer({}), box_layer({0, 0, 40, 40}), box_layer({30, 35, 10, 5})},
-                        270, 0);
+    const TestSkin skin(
+        "inks", {box_layer({18, 4, 4, 14}), box_layer({}), box_layer({0, 0, 40, 40}), box_layer({30, 35, 10, 5})}, 270,
+        0);
     struct Case {
         std::size_t layer;
         float scale;
         InkBox box;
     };
     const Case cases[] = {
-        {0, 1, {18, 4, 22, 18}}, {0, 2, {36, 8, 44, 36}}, {1, 1, {}},           {1, 2, {}},
+        {0, 1, {18, 4, 22, 18}}, {0, 2, {36, 8, 44, 36}},  {1, 1, {}}, {1, 2, {}},
         {2, 1, {0, 0, 40, 40}},  {3, 2, {60, 70, 80, 80}},
     };
     SkinRaster raster(skin.skin());
@@ -72,21 +73,21 @@ TEST(SkinInk, AKnobPaintsExactlyWhatThePlainPicturesPaint) {
                     Pixmap plain = canvas(rect.x + rect.w + 1, rect.y + rect.h + 1, scale);
                     const Transform t = Transform::from_scale(scale, scale);
                     const Transform still = t.pre_translate(rect.x, rect.y).pre_scale(1 / scale, 1 / scale);
-                    const Transform turned = t.pre_concat(Transform::from_rotate_at((value - 0.5f) * 270, rect.x + 20, rect.y + 20))
-                                                 .pre_translate(rect.x, rect.y)
-                                                 .pre_scale(1 / scale, 1 / scale);
+                    const Transform turned =
+                        t.pre_concat(Transform::from_rotate_at((value - 0.5f) * 270, rect.x + 20, rect.y + 20))
+                            .pre_translate(rect.x, rect.y)
+                            .pre_scale(1 / scale, 1 / scale);
                     const raster::PixmapPaint paint{1, raster::BlendMode::SourceOver, raster::FilterQuality::Bilinear};
                     plain.draw_pixmap(0, 0, frames.borrow_mut()->frame(0, scale), paint, still);
                     const Pixmap& pointer = frames.borrow_mut()->frame(1, scale);
-                    if (bar.y > 0)
-                        plain.draw_inked(pointer, {0, 0, pointer.width(), pointer.height()}, turned);
-                    else
-                        plain.draw_pixmap(0, 0, pointer, paint, turned);
+                    if (bar.y > 0) plain.draw_inked(pointer, {0, 0, pointer.width(), pointer.height()}, turned);
+                    else plain.draw_pixmap(0, 0, pointer, paint, turned);
                     std::string diff;
                     for (std::uint32_t y = 0; y < plain.height() && diff.empty(); ++y)
                         for (std::uint32_t x = 0; x < plain.width() && diff.empty(); ++x)
                             if (drawn.rgba_at(x, y) != plain.rgba_at(x, y))
-                                diff = str("(", x, ", ", y, "): ", text(drawn.rgba_at(x, y)), " vs ", text(plain.rgba_at(x, y)));
+                                diff = str("(", x, ", ", y, "): ", text(drawn.rgba_at(x, y)), " vs ",
+                                           text(plain.rgba_at(x, y)));
                     EXPECT_EQ(diff, "") << "bar at y " << bar.y << ", knob at x " << rect.x << ", value " << value
                                         << ", scale " << scale;
                 }

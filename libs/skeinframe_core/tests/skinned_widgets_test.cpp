@@ -23,9 +23,15 @@ std::string where(float scale) { return str(" at scale ", scale); }
 
 // Frame k of a stand-in skin is painted in FRAME[k].
 constexpr std::array<Colour, 9> FRAME{{
-    Colour::rgba8(200, 40, 40),  Colour::rgba8(40, 200, 40),  Colour::rgba8(40, 40, 200),
-    Colour::rgba8(200, 200, 40), Colour::rgba8(200, 40, 200), Colour::rgba8(40, 200, 200),
-    Colour::rgba8(120, 60, 20),  Colour::rgba8(20, 60, 120),  Colour::rgba8(60, 120, 20),
+    Colour::rgba8(200, 40, 40),
+    Colour::rgba8(40, 200, 40),
+    Colour::rgba8(40, 40, 200),
+    Colour::rgba8(200, 200, 40),
+    Colour::rgba8(200, 40, 200),
+    Colour::rgba8(40, 200, 200),
+    Colour::rgba8(120, 60, 20),
+    Colour::rgba8(20, 60, 120),
+    Colour::rgba8(60, 120, 20),
 }};
 constexpr Colour WHITE{1, 1, 1, 1};
 constexpr Colour BLACK{0, 0, 0, 1};
@@ -83,16 +89,16 @@ TEST(SpriteKnob, BodyFramesRepeatEveryStepWhileThePointerTurns) {
         std::size_t frame;
     };
     const Case cases[] = {
-        {0.5f, 1},                   // upright
-        {0.5f + 2.5f / 270, 2},      // one body frame on
+        {0.5f, 1},               // upright
+        {0.5f + 2.5f / 270, 2},  // one body frame on
         {0.5f + 5.0f / 270, 3},
-        {0.5f + 14.0f / 270, 1},     // 5.6 frames: rounds to 6, which is frame 1 again
-        {0.5f + 15.0f / 270, 1},     // a whole period
-        {0.5f - 2.5f / 270, 6},      // anticlockwise: 12.5 degrees into the period
-        {0.25f, 4},                  // -67.5 degrees: 7.5 into the period
+        {0.5f + 14.0f / 270, 1},  // 5.6 frames: rounds to 6, which is frame 1 again
+        {0.5f + 15.0f / 270, 1},  // a whole period
+        {0.5f - 2.5f / 270, 6},   // anticlockwise: 12.5 degrees into the period
+        {0.25f, 4},               // -67.5 degrees: 7.5 into the period
         {0.0f, 1},
         {1.0f, 1},
-        {-0.5f, 1},                  // clamped to 0
+        {-0.5f, 1},  // clamped to 0
     };
     for (float s : SCALES) {
         for (const Case& c : cases) {
@@ -165,10 +171,9 @@ TEST(KnobRotation, TurnsAboutTheCentreBySweepAroundTheMiddle) {
         raster::PointF top;  // where (50, 40), straight above the centre (50, 50), goes
     };
     const Case cases[] = {
-        {0.5f, 270, {50, 40}},
-        {1.0f, 180, {60, 50}},   // +90: to the right
-        {0.0f, 180, {40, 50}},   // -90: to the left
-        {7.0f, 180, {60, 50}},   // clamped
+        {0.5f, 270, {50, 40}},  {1.0f, 180, {60, 50}},  // +90: to the right
+        {0.0f, 180, {40, 50}},                          // -90: to the left
+        {7.0f, 180, {60, 50}},                          // clamped
         {0.75f, 360, {60, 50}},
     };
     for (const Case& c : cases) {
@@ -184,7 +189,7 @@ TEST(FilmstripFrame, NearestOfTheFramesClamped) {
         float value;
         std::size_t frame;
     };
-    const Case cases[] = {{0, 0.7f, 0}, {5, 0.3f, 1}, {5, 1.2f, 4}, {9, 0.5f, 4}, {9, 1, 8},
+    const Case cases[] = {{0, 0.7f, 0}, {5, 0.3f, 1}, {5, 1.2f, 4},  {9, 0.5f, 4}, {9, 1, 8},
                           {1, 0.9f, 0}, {5, -1, 0},   {3, 0.25f, 1}, {5, NAN, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(filmstrip_frame(c.frames, c.value), c.frame) << c.frames << " frames at " << c.value;
@@ -211,8 +216,8 @@ float cap_top(float v) { return 6 + (1 - v) * 88; }
 TEST(SpriteFader, LayersByCount) {
     const TestSkin two("two", {solid(FADER_SIZE, TRACK), solid(CAP_SIZE, CAP)}, 0, 0);
     const TestSkin three("three", {solid(FADER_SIZE, TRACK), fill_picture(), solid(CAP_SIZE, CAP)}, 0, 0);
-    const TestSkin four("four",
-                        {solid(FADER_SIZE, TRACK), fill_picture(), solid(CAP_SIZE, CAP), solid(CAP_SIZE, DIM_CAP)}, 0, 0);
+    const TestSkin four(
+        "four", {solid(FADER_SIZE, TRACK), fill_picture(), solid(CAP_SIZE, CAP), solid(CAP_SIZE, DIM_CAP)}, 0, 0);
     struct Probe {
         float y;
         Colour colour;
@@ -271,8 +276,8 @@ TEST(SpriteFader, OneLayerCapRunsOverTheBuiltInTrack) {
 
 TEST(SpriteFader, OnlyAFourLayerFaderDrawsItsOwnDimming) {
     const TestSkin three("three", {solid(FADER_SIZE, TRACK), fill_picture(), solid(CAP_SIZE, CAP)}, 0, 0);
-    const TestSkin four("four",
-                        {solid(FADER_SIZE, TRACK), fill_picture(), solid(CAP_SIZE, CAP), solid(CAP_SIZE, DIM_CAP)}, 0, 0);
+    const TestSkin four(
+        "four", {solid(FADER_SIZE, TRACK), fill_picture(), solid(CAP_SIZE, CAP), solid(CAP_SIZE, DIM_CAP)}, 0, 0);
     SkinCache cache;
     EXPECT_TRUE(SpriteFader(cache.get(four.skin()), false).draws_dimmed());
     EXPECT_FALSE(SpriteFader(cache.get(four.skin()), true).draws_dimmed()) << "a selector";
@@ -286,8 +291,8 @@ constexpr Rect SWITCH_AT{10, 6, 30, 30};
 
 TEST(SpriteSwitch, OneFramePerState) {
     const TestSkin two("two", {solid(SWITCH_SIZE, FRAME[0]), solid(SWITCH_SIZE, FRAME[1])}, 270, 0);
-    const TestSkin three("three", {solid(SWITCH_SIZE, FRAME[0]), solid(SWITCH_SIZE, FRAME[1]), solid(SWITCH_SIZE, FRAME[2])},
-                         270, 0);
+    const TestSkin three(
+        "three", {solid(SWITCH_SIZE, FRAME[0]), solid(SWITCH_SIZE, FRAME[1]), solid(SWITCH_SIZE, FRAME[2])}, 270, 0);
     const TestSkin one("one", {solid(SWITCH_SIZE, FRAME[0])}, 270, 0);
     struct Case {
         const TestSkin* skin;
@@ -295,9 +300,8 @@ TEST(SpriteSwitch, OneFramePerState) {
         std::size_t frame;
     };
     const Case cases[] = {
-        {&two, 0, 0},    {&two, 0.49f, 0}, {&two, 0.5f, 1}, {&two, 1, 1},
-        {&three, 0, 0},  {&three, 0.5f, 1}, {&three, 1, 2}, {&three, 0.24f, 0}, {&three, 0.26f, 1},
-        {&one, 0.2f, 0},  // a one-frame skin is fine while off
+        {&two, 0, 0},   {&two, 0.49f, 0},   {&two, 0.5f, 1},    {&two, 1, 1},    {&three, 0, 0}, {&three, 0.5f, 1},
+        {&three, 1, 2}, {&three, 0.24f, 0}, {&three, 0.26f, 1}, {&one, 0.2f, 0},  // a one-frame skin is fine while off
     };
     for (float s : SCALES) {
         for (const Case& c : cases) {
@@ -333,8 +337,8 @@ TEST(SpriteTab, FrameBySelectionAndLamp) {
         std::size_t frame;
     };
     const Case cases[] = {
-        {&two, false, 1, 0}, {&two, true, 0, 1},   {&two, true, 1, 1},
-        {&four, false, 0, 0}, {&four, false, 0.5f, 1}, {&four, true, 0.49f, 2}, {&four, true, 1, 3},
+        {&two, false, 1, 0},     {&two, true, 0, 1},      {&two, true, 1, 1},  {&four, false, 0, 0},
+        {&four, false, 0.5f, 1}, {&four, true, 0.49f, 2}, {&four, true, 1, 3},
     };
     for (float s : SCALES) {
         for (const Case& c : cases) {

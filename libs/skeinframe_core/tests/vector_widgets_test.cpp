@@ -55,8 +55,7 @@ TEST(KnobDraw, ValueArcRunsFromOriginToValue) {
         {0.5f, 0.5f, Track, Track, Track},  // centred parameter at its centre: no arc
         {0.0f, 0.0f, Track, Track, Track},  // at its origin: no arc
         {1.0f, 0.0f, Value, Value, Value},  // the whole sweep
-        {0.75f, 0.0f, Value, Value, Track},
-        {0.25f, 0.0f, Value, Track, Track},
+        {0.75f, 0.0f, Value, Value, Track}, {0.25f, 0.0f, Value, Track, Track},
         {0.9f, 0.5f, Track, Value, Value},  // from the top clockwise
         {0.1f, 0.5f, Value, Value, Track},  // from the top anticlockwise
         {1.5f, 0.0f, Value, Value, Value},  // clamped
@@ -110,14 +109,15 @@ TEST(KnobDraw, BodyAndPointerFollowThePointer) {
         float value;
         bool hovered, pressed;
     };
-    const Case cases[] = {{0.5f, false, false}, {0.5f, true, false}, {0.5f, false, true}, {0.0f, false, false},
-                          {1.0f, true, true}};
+    const Case cases[] = {
+        {0.5f, false, false}, {0.5f, true, false}, {0.5f, false, true}, {0.0f, false, false}, {1.0f, true, true}};
     for (float s : SCALES) {
         for (const Case& c : cases) {
             Knob knob;
             const auto& k = knob.colours;
             const Pixmap p = drawn(knob, KNOB_RECT, {.value = c.value, .hovered = c.hovered, .pressed = c.pressed}, s);
-            const std::string name = str("value ", c.value, c.hovered ? " hovered" : "", c.pressed ? " pressed" : "", where(s));
+            const std::string name =
+                str("value ", c.value, c.hovered ? " hovered" : "", c.pressed ? " pressed" : "", where(s));
             const Colour body = c.hovered || c.pressed ? k.body_hover : k.body;
             EXPECT_TRUE(is(at(p, KX, KY, s), body)) << "centre " << text(at(p, KX, KY, s)) << " " << name;
             const float angle = c.value * 270 - 135;
@@ -136,11 +136,10 @@ TEST(KnobArc, SegmentsFollowArcLengthInPixels) {
         std::size_t segments;
     };
     const Case cases[] = {
-        {17.6f, -135, 135, 2, 56},  // a 40 × 40 knob at scale 2
-        {17.6f, -135, 135, 1, 28},
-        {17.6f, 135, -135, 2, 56},  // either direction
-        {0.5f, -135, 135, 1, 2},    // a tiny knob still gets two
-        {1000, -135, 135, 2, 512},  // at most 512
+        {17.6f, -135, 135, 2, 56},                             // a 40 × 40 knob at scale 2
+        {17.6f, -135, 135, 1, 28}, {17.6f, 135, -135, 2, 56},  // either direction
+        {0.5f, -135, 135, 1, 2},                               // a tiny knob still gets two
+        {1000, -135, 135, 2, 512},                             // at most 512
     };
     for (const Case& c : cases) {
         const auto path = Knob::arc(0, 0, c.r, c.a0, c.a1, c.scale);
@@ -177,8 +176,8 @@ TEST(FaderDraw, CapSitsAtTheValueAndTheFillRunsBelowIt) {
     };
     const float none = NAN;
     const Case cases[] = {
-        {0.0f, none, 50.5f},     // cap at the bottom, no fill
-        {1.0f, 50.5f, none},     // fill from the top cap's centre down
+        {0.0f, none, 50.5f},  // cap at the bottom, no fill
+        {1.0f, 50.5f, none},  // fill from the top cap's centre down
         {0.5f, 75.5f, 25.5f},
     };
     for (float s : SCALES) {
@@ -286,7 +285,7 @@ TEST(BatDraw, LeverPointsUpDownOrAtTheViewer) {
         Lever lever;
     };
     const Case cases[] = {
-        {3, 0.5f, Middle}, {3, 0.74f, Middle}, {3, 0.26f, Middle}, {3, 0.75f, Up},  {3, 0.25f, Down},
+        {3, 0.5f, Middle}, {3, 0.74f, Middle}, {3, 0.26f, Middle}, {3, 0.75f, Up},   {3, 0.25f, Down},
         {3, 1.0f, Up},     {3, 0.0f, Down},    {2, 0.5f, Up},      {2, 0.49f, Down}, {0, 0.5f, Up},
     };
     // A 40 × 40 lever: base radius 9, lever 17 long and 4.4 wide, middle dot radius 3.52.
@@ -297,7 +296,8 @@ TEST(BatDraw, LeverPointsUpDownOrAtTheViewer) {
                 const auto& k = bat.colours;
                 const Colour lever = pressed ? k.lever_pressed : k.lever;
                 const Pixmap p = drawn(bat, KNOB_RECT, {.value = c.value, .steps = c.steps, .pressed = pressed}, s);
-                const std::string name = str("steps ", c.steps, " value ", c.value, pressed ? " pressed" : "", where(s));
+                const std::string name =
+                    str("steps ", c.steps, " value ", c.value, pressed ? " pressed" : "", where(s));
                 EXPECT_TRUE(is(at(p, KX, KY, s), lever)) << "centre " << name;
                 EXPECT_TRUE(is(at(p, KX, KY - 14, s), c.lever == Up ? lever : Colour{})) << "above " << name;
                 EXPECT_TRUE(is(at(p, KX, KY + 14, s), c.lever == Down ? lever : Colour{})) << "below " << name;
@@ -316,14 +316,15 @@ TEST(LampDraw, LitWhenOnElseLighterWhileHovered) {
         bool hovered, pressed;
         int colour;  // 0 off, 1 off while hovered, 2 lit
     };
-    const Case cases[] = {{0, false, false, 0}, {0, true, false, 1}, {0.49f, false, true, 1},
-                          {0.5f, false, false, 2}, {1, true, true, 2}};
+    const Case cases[] = {
+        {0, false, false, 0}, {0, true, false, 1}, {0.49f, false, true, 1}, {0.5f, false, false, 2}, {1, true, true, 2}};
     for (float s : SCALES) {
         for (const Case& c : cases) {
             Lamp lamp;
             const auto& k = lamp.colours;
             const Colour want[] = {k.off, k.off_hover, k.lit};
-            const Pixmap p = drawn(lamp, {0.5f, 0.5f, 30, 30}, {.value = c.value, .hovered = c.hovered, .pressed = c.pressed}, s);
+            const Pixmap p =
+                drawn(lamp, {0.5f, 0.5f, 30, 30}, {.value = c.value, .hovered = c.hovered, .pressed = c.pressed}, s);
             const std::string name = str("value ", c.value, where(s));
             EXPECT_TRUE(is(at(p, 15.5f, 15.5f, s), want[c.colour])) << name;
             EXPECT_TRUE(is(at(p, 2.0f, 15.5f, s), Colour{})) << "inset by 12 percent, " << name;
@@ -362,7 +363,8 @@ TEST(FieldDraw, BoxWithOnePixelBorderAndChevron) {
             const std::string name = str(hovered ? "hovered" : "idle", where(s));
             // The box starts half a pixel in; the border covers exactly the first pixel row.
             const Rgba8 edge = p.rgba_at(std::uint32_t(60 * s), 0);
-            EXPECT_TRUE(is(edge, over(k.border, Colour{box.r, box.g, box.b, 0.5f}), 6)) << "edge " << text(edge) << name;
+            EXPECT_TRUE(is(edge, over(k.border, Colour{box.r, box.g, box.b, 0.5f}), 6))
+                << "edge " << text(edge) << name;
             EXPECT_TRUE(is(p.rgba_at(std::uint32_t(60 * s), 1), box)) << "second row " << name;
             EXPECT_TRUE(is(at(p, 30, 10, s), box)) << "inside " << name;
             // Chevron centred 8 from the right edge, arms ±2.88 wide.
@@ -409,8 +411,8 @@ TEST(BuiltInWidgets, NoneDrawsTheDimmedLookItself) {
     Field field;
     Tab tab;
     Blank blank;
-    for (const Widget* w : std::initializer_list<const Widget*>{&knob, &fader, &selector, &bat, &lamp, &push, &field,
-                                                                &tab, &blank})
+    for (const Widget* w :
+         std::initializer_list<const Widget*>{&knob, &fader, &selector, &bat, &lamp, &push, &field, &tab, &blank})
         EXPECT_FALSE(w->draws_dimmed());
 }
 

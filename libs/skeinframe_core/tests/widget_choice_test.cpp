@@ -38,19 +38,19 @@ const ControlKind ALL_KINDS[] = {
 
 const std::type_info& built_in(ControlKind::Tag tag) {
     switch (tag) {
-    case ControlKind::Knob: return typeid(Knob);
-    case ControlKind::Fader: return typeid(Fader);
-    case ControlKind::Selector: return typeid(Selector);
-    case ControlKind::Toggle: return typeid(Bat);
-    case ControlKind::Button:
-    case ControlKind::Radio: return typeid(Lamp);
-    case ControlKind::Dropdown:
-    case ControlKind::Preset: return typeid(Field);
-    case ControlKind::Action: return typeid(Push);
-    case ControlKind::Tab: return typeid(Tab);
-    case ControlKind::Scope: return typeid(Scope);
-    case ControlKind::Meter: return typeid(Meter);
-    default: return typeid(Blank);
+        case ControlKind::Knob: return typeid(Knob);
+        case ControlKind::Fader: return typeid(Fader);
+        case ControlKind::Selector: return typeid(Selector);
+        case ControlKind::Toggle: return typeid(Bat);
+        case ControlKind::Button:
+        case ControlKind::Radio: return typeid(Lamp);
+        case ControlKind::Dropdown:
+        case ControlKind::Preset: return typeid(Field);
+        case ControlKind::Action: return typeid(Push);
+        case ControlKind::Tab: return typeid(Tab);
+        case ControlKind::Scope: return typeid(Scope);
+        case ControlKind::Meter: return typeid(Meter);
+        default: return typeid(Blank);
     }
 }
 
@@ -67,36 +67,41 @@ TEST(WidgetFor, SkinnedControlsGetSkinnedWidgetsOverSharedFrames) {
     SkinCache cache;
     const Shared<SkinRaster> frames = cache.get(skin.skin());
     for (const ControlKind& kind : ALL_KINDS) {
-        const Control control{.rect = {0, 0, 10, 10}, .key = "k", .skin = &skin.skin(), .kind = kind, .id = ControlId{0}, .page = std::nullopt};
+        const Control control{.rect = {0, 0, 10, 10},
+                              .key = "k",
+                              .skin = &skin.skin(),
+                              .kind = kind,
+                              .id = ControlId{0},
+                              .page = std::nullopt};
         const auto w = widget_for(control, cache);
         ASSERT_TRUE(w);
         const Widget& widget = *w;
         const std::string name = "kind " + std::to_string(int(kind.tag));
         switch (kind.tag) {
-        case ControlKind::Knob:
-            ASSERT_EQ(typeid(widget), typeid(SpriteKnob)) << name;
-            EXPECT_TRUE(static_cast<const SpriteKnob&>(widget).raster.same(frames)) << name;
-            break;
-        case ControlKind::Fader:
-        case ControlKind::Selector: {
-            ASSERT_EQ(typeid(widget), typeid(SpriteFader)) << name;
-            const auto& fader = static_cast<const SpriteFader&>(widget);
-            EXPECT_EQ(fader.selector, kind.tag == ControlKind::Selector) << name;
-            EXPECT_TRUE(fader.raster.same(frames)) << name;
-            break;
-        }
-        case ControlKind::Toggle:
-        case ControlKind::Button:
-        case ControlKind::Radio:
-            ASSERT_EQ(typeid(widget), typeid(SpriteSwitch)) << name;
-            EXPECT_TRUE(static_cast<const SpriteSwitch&>(widget).raster.same(frames)) << name;
-            break;
-        case ControlKind::Tab:
-            ASSERT_EQ(typeid(widget), typeid(SpriteTab)) << name;
-            EXPECT_TRUE(static_cast<const SpriteTab&>(widget).raster.same(frames)) << name;
-            break;
-        default:  // the skin is not used
-            EXPECT_EQ(typeid(widget), built_in(kind.tag)) << name;
+            case ControlKind::Knob:
+                ASSERT_EQ(typeid(widget), typeid(SpriteKnob)) << name;
+                EXPECT_TRUE(static_cast<const SpriteKnob&>(widget).raster.same(frames)) << name;
+                break;
+            case ControlKind::Fader:
+            case ControlKind::Selector: {
+                ASSERT_EQ(typeid(widget), typeid(SpriteFader)) << name;
+                const auto& fader = static_cast<const SpriteFader&>(widget);
+                EXPECT_EQ(fader.selector, kind.tag == ControlKind::Selector) << name;
+                EXPECT_TRUE(fader.raster.same(frames)) << name;
+                break;
+            }
+            case ControlKind::Toggle:
+            case ControlKind::Button:
+            case ControlKind::Radio:
+                ASSERT_EQ(typeid(widget), typeid(SpriteSwitch)) << name;
+                EXPECT_TRUE(static_cast<const SpriteSwitch&>(widget).raster.same(frames)) << name;
+                break;
+            case ControlKind::Tab:
+                ASSERT_EQ(typeid(widget), typeid(SpriteTab)) << name;
+                EXPECT_TRUE(static_cast<const SpriteTab&>(widget).raster.same(frames)) << name;
+                break;
+            default:  // the skin is not used
+                EXPECT_EQ(typeid(widget), built_in(kind.tag)) << name;
         }
     }
 }
@@ -104,7 +109,8 @@ TEST(WidgetFor, SkinnedControlsGetSkinnedWidgetsOverSharedFrames) {
 TEST(WidgetFor, ControlsWithoutSkinGetTheBuiltInWidget) {
     SkinCache cache;
     for (const ControlKind& kind : ALL_KINDS) {
-        const Control control{.rect = {0, 0, 10, 10}, .key = "k", .kind = kind, .id = ControlId{0}, .page = std::nullopt};
+        const Control control{
+            .rect = {0, 0, 10, 10}, .key = "k", .kind = kind, .id = ControlId{0}, .page = std::nullopt};
         const auto w = widget_for(control, cache);
         ASSERT_TRUE(w);
         EXPECT_EQ(typeid(*w), built_in(kind.tag)) << "kind " << int(kind.tag);

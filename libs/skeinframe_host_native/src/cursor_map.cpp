@@ -8,9 +8,8 @@ namespace {
 
 // Indexed by cursor code.
 constexpr std::array<window::PointerShape, 6> SHAPES{
-    window::PointerShape::Default,          window::PointerShape::PointingHand,
-    window::PointerShape::Grabbing,         window::PointerShape::ResizeNorthSouth,
-    window::PointerShape::ResizeEastWest,   window::PointerShape::Text,
+    window::PointerShape::Default,          window::PointerShape::PointingHand,   window::PointerShape::Grabbing,
+    window::PointerShape::ResizeNorthSouth, window::PointerShape::ResizeEastWest, window::PointerShape::Text,
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -44,13 +44,13 @@ std::string in_quotes(std::string_view s) {
 }
 
 std::optional<struct stat> lstat_of(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
     return st;
 }
 
 std::optional<struct stat> stat_of(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(p.c_str(), &st) != 0) return std::nullopt;
     return st;
 }
@@ -105,7 +105,8 @@ std::optional<fs::path> location_of(int fd, const fs::path& opened, int& err) {
     }
     auto canon = canonical(opened, err);
     if (!canon) return std::nullopt;
-    struct stat held{}, named{};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) != 0 || ::stat(canon->c_str(), &named) != 0 || held.st_dev != named.st_dev ||
         held.st_ino != named.st_ino) {
         err = EAGAIN;  // the path changed under us; refuse rather than guess
@@ -129,7 +130,7 @@ int rename_no_replace(int from_dir, const char* from, int to_dir, const char* to
     if (::renameat2(from_dir, from, to_dir, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // A file system without the flag: check, then rename.
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(to_dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
     return ::renameat(from_dir, from, to_dir, to) == 0 ? 0 : errno;
 }

@@ -189,8 +189,8 @@ window::EventStatus EditorWindow::on_event(const window::Event& event) {
                 if (*z != in.zoom) {
                     in.zoom = *z;
                     // The new scale arrives through `resized`.
-                    (void)context_->resize({static_cast<double>(in.base_width) * in.zoom,
-                                            static_cast<double>(in.base_height) * in.zoom});
+                    (void)context_->resize(
+                        {static_cast<double>(in.base_width) * in.zoom, static_cast<double>(in.base_height) * in.zoom});
                 }
                 return window::EventStatus::Captured;
             }

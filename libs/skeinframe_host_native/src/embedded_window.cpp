@@ -71,7 +71,8 @@ void EmbeddedWindow::set_zoom(float zoom) {
     with_inner(ticker_, [&](Inner& in) {
         if (zoom == in.zoom) return;
         in.zoom = zoom;
-        size = window::LogicalSize{static_cast<double>(in.base_width) * zoom, static_cast<double>(in.base_height) * zoom};
+        size =
+            window::LogicalSize{static_cast<double>(in.base_width) * zoom, static_cast<double>(in.base_height) * zoom};
     });
     if (!size) return;
     (void)ticker_->context->resize(*size);

@@ -47,8 +47,8 @@ Result<bool> Presenter::present(const raster::Pixmap& frame, std::span<const IRe
     auto view = buffer_->buffer();
     if (!view) return fail(std::move(view).error());
     if (view->width != frame.width() || view->height != frame.height()) {
-        return fail("present: the frame is " + size_text(frame.width(), frame.height()) +
-                    " but the frame buffer is " + size_text(view->width, view->height));
+        return fail("present: the frame is " + size_text(frame.width(), frame.height()) + " but the frame buffer is " +
+                    size_text(view->width, view->height));
     }
     const window::DamageRect whole{0, 0, frame.width(), frame.height()};
 
@@ -58,7 +58,8 @@ Result<bool> Presenter::present(const raster::Pixmap& frame, std::span<const IRe
         damage.reserve(rects.size());
         for (const IRect& r : rects) {
             convert_rect(frame, r, view->pixels);
-            if (!r.is_empty()) damage.push_back({static_cast<std::uint32_t>(r.x), static_cast<std::uint32_t>(r.y), r.w, r.h});
+            if (!r.is_empty())
+                damage.push_back({static_cast<std::uint32_t>(r.x), static_cast<std::uint32_t>(r.y), r.w, r.h});
         }
         auto shown = present_whole ? buffer_->present({&whole, 1}) : buffer_->present(damage);
         if (!shown) return fail(std::move(shown).error());

@@ -22,12 +22,12 @@ Modifiers modifiers_of(const window::ModifierState& s) noexcept {
 Button button_of(window::PointerButton b) noexcept {
     using K = window::PointerButton::Kind;
     switch (b.kind) {
-    case K::Left: return Button::Left;
-    case K::Right: return Button::Right;
-    case K::Middle: return Button::Middle;
-    case K::Back: return Button::other(3);
-    case K::Forward: return Button::other(4);
-    case K::Other: break;
+        case K::Left: return Button::Left;
+        case K::Right: return Button::Right;
+        case K::Middle: return Button::Middle;
+        case K::Back: return Button::other(3);
+        case K::Forward: return Button::other(4);
+        case K::Other: break;
     }
     return Button::other(b.number);
 }
@@ -57,9 +57,8 @@ std::optional<RawKind> Translator::translate(const window::Event& event) {
             } else if constexpr (std::is_same_v<E, window::ButtonReleased>) {
                 return raw::Up{modifiers_of(e.state), last_pointer_, button_of(e.button)};
             } else if constexpr (std::is_same_v<E, window::WheelScrolled>) {
-                const double per_unit = e.delta.unit == window::ScrollDelta::Unit::Lines
-                                            ? 1.0
-                                            : PIXELS_PER_LINE * display_scale_;
+                const double per_unit =
+                    e.delta.unit == window::ScrollDelta::Unit::Lines ? 1.0 : PIXELS_PER_LINE * display_scale_;
                 const Vec2 lines{static_cast<float>(e.delta.dx / per_unit), static_cast<float>(e.delta.dy / per_unit)};
                 return raw::Wheel{modifiers_of(e.state), last_pointer_, lines};
             } else if constexpr (std::is_same_v<E, window::PointerLeft>) {

@@ -20,4 +20,4 @@ float zoom_for_size(float base_width, float base_height, double width, double he
     return nearest_zoom(static_cast<float>(f));
 }
 
-} // namespace skeinframe::zoom
+}  // namespace skeinframe::zoom

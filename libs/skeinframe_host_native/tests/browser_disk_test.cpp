@@ -97,8 +97,8 @@ protected:
         return out;
     }
     void TearDown() override {
-        EXPECT_EQ(beside_the_store(), (std::vector<std::string>{"Tallowin/", "Tallowin/presets/", "outside/",
-                                                                "outside/keep.preset"}))
+        EXPECT_EQ(beside_the_store(),
+                  (std::vector<std::string>{"Tallowin/", "Tallowin/presets/", "outside/", "outside/keep.preset"}))
             << "nothing is written outside the preset folder";
         EXPECT_EQ(contents(outside / "keep.preset"), "name = keep\n");
         for (const std::string& p : listing(root)) EXPECT_FALSE(p.ends_with(".tmp")) << p;
@@ -195,8 +195,8 @@ TEST_F(BrowserOnDisk, RenamesDeletesWithAQuestionAndMakesFolders) {
     stack->press(Key::Enter);
     stack->frame();
     EXPECT_EQ(browser().place(), Place::user("Strings"));
-    EXPECT_EQ(listing(root), (std::vector<std::string>{"Beats/", "Lead.preset", "Pads/", "Pads/Breath.preset", "Strings/",
-                                                       "Sub bass 2.preset"}));
+    EXPECT_EQ(listing(root), (std::vector<std::string>{"Beats/", "Lead.preset", "Pads/", "Pads/Breath.preset",
+                                                       "Strings/", "Sub bass 2.preset"}));
 }
 
 TEST_F(BrowserOnDisk, MovesPresetsByDragAndDropAndByTheMoveMenu) {
@@ -298,7 +298,8 @@ protected:
         for (const char* f : {"Arps", "Keys", "Leads", "Plucks", "Strings", "Textures", "Vocals"}) {
             fs::create_directory(root / f);
         }
-        const char* words[] = {"Amber", "Brass", "Cinder", "Drift", "Ember", "Frost", "Glass", "Harbour", "Iris", "Juniper"};
+        const char* words[] = {"Amber", "Brass", "Cinder",  "Drift", "Ember",
+                               "Frost", "Glass", "Harbour", "Iris",  "Juniper"};
         for (int i = 0; i < 40; ++i) {
             lay("Pads/" + std::string(words[i % 10]) + " Pad " + std::to_string(i + 1), i % 10);
         }
@@ -360,29 +361,38 @@ TEST_F(BrowserPictures, MenusAndDialogs) {
         },
         "Brass Pad 2", pads);
     pictures(
-        "confirm", [&] {
+        "confirm",
+        [&] {
             right_click(place("Pads"));
             stack->choose(1);
-        }, std::nullopt, pads);
-    pictures("save_as", [&] { stack->tap(footer("Save As\u2026")); }, "Lead", Place::user("Pads"));
+        },
+        std::nullopt, pads);
     pictures(
-        "replace", [&] {
+        "save_as", [&] { stack->tap(footer("Save As\u2026")); }, "Lead", Place::user("Pads"));
+    pictures(
+        "replace",
+        [&] {
             stack->tap(footer("Save As\u2026"));
             stack->press(Key::Enter);
-        }, "Lead", Place::user(std::nullopt));
+        },
+        "Lead", Place::user(std::nullopt));
     pictures(
-        "drag", [&] {
+        "drag",
+        [&] {
             const Point from = middle(browser().preset_row(0)), to = place("Drums");
             stack->send({raw::Down{{}, from, Button::Left}});
             stack->send(panel_events::move(from.x - 30, from.y));
             stack->send(panel_events::move(to.x, to.y));
-        }, std::nullopt, Place::user("Bass"));
+        },
+        std::nullopt, Place::user("Bass"));
     pictures(
-        "rename", [&] {
+        "rename",
+        [&] {
             right_click(middle(browser().preset_row(1)));
             stack->choose(0);
             stack->type("Amber Pad One");
-        }, std::nullopt, pads);
+        },
+        std::nullopt, pads);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST_F(DirStoreTest, TreeAndReadOfAMissingFolderCreateNothing) {
 
 TEST_F(DirStoreTest, TreeListsOnlyPresetsAndFoldersTheRulesAllow) {
     make_root();
-    for (const char* f : {"a.preset", "B.preset", ".hidden.preset", "c.PRESET", "d.preset.tmp", "notes.txt",
-                          ".preset", "x:y.preset", " lead.preset", "bad\xff.preset", "two.dots.preset"}) {
+    for (const char* f : {"a.preset", "B.preset", ".hidden.preset", "c.PRESET", "d.preset.tmp", "notes.txt", ".preset",
+                          "x:y.preset", " lead.preset", "bad\xff.preset", "two.dots.preset"}) {
         put(root / f, "name = x\n");
     }
     fs::create_directory(root / "e.preset");
@@ -142,12 +142,9 @@ TEST_F(DirStoreTest, ExistsSeesAPresetThatCannotBeReadSoASaveAsksBeforeReplacing
         bool exists;
     };
     const Case cases[] = {
-        {PresetPath::root("Bin"), true},
-        {PresetPath::root("  Bin "), true},
-        {PresetPath::root("Dir"), true},
-        {PresetPath::root("Dangling"), true},
-        {PresetPath::root("Missing"), false},
-        {PresetPath::root("../outside/keep"), false},
+        {PresetPath::root("Bin"), true},      {PresetPath::root("  Bin "), true},
+        {PresetPath::root("Dir"), true},      {PresetPath::root("Dangling"), true},
+        {PresetPath::root("Missing"), false}, {PresetPath::root("../outside/keep"), false},
         {PresetPath{"..", "keep"}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(store->exists(c.path), c.exists) << c.path.display();
@@ -164,7 +161,10 @@ TEST_F(DirStoreTest, ReadGivesNothingForAPipeOrADeviceUnderAPresetsName) {
 }
 
 TEST_F(DirStoreTest, WriteFailuresNameTheCauseAndChangeNothing) {
-    struct Case { PresetPath path; std::string want; };
+    struct Case {
+        PresetPath path;
+        std::string want;
+    };
     make_root();
     put(root / "Notes", "a file where a folder should be");
     fs::create_directory_symlink(outside, root / "Out");
@@ -207,7 +207,10 @@ TEST_F(DirStoreTest, RemoveDeletesOnePresetInsideTheFolderOnly) {
     ASSERT_TRUE(store->write(PresetPath::root("Init"), "i"));
     fs::create_directory_symlink(outside, root / "Out");
     fs::create_symlink(outside / "keep.preset", root / "Link.preset");
-    struct Case { PresetPath path; std::string want; };
+    struct Case {
+        PresetPath path;
+        std::string want;
+    };
     const Case cases[] = {
         {PresetPath{"Bass", "Cold"}, "no preset \"Bass/Cold\""},
         {PresetPath::root("Cold"), "no preset \"Cold\""},
@@ -226,7 +229,9 @@ TEST_F(DirStoreTest, RemoveDeletesOnePresetInsideTheFolderOnly) {
 TEST_F(DirStoreTest, AddFolderAndItsFailures) {
     make_root();
     put(root / "Notes", "file");
-    struct Case { std::string name, want; };
+    struct Case {
+        std::string name, want;
+    };
     const Case cases[] = {
         {" Pads ", "ok"},
         {"Pads", "a folder called \"Pads\" already exists"},
@@ -256,7 +261,9 @@ TEST_F(DirStoreTest, RenameFolderTrimsAllowsCaseChangesAndNeverReplaces) {
     ASSERT_TRUE(store->add_folder("KEYS"));
     put(root / "Notes", "file");
     fs::create_directory_symlink(outside, root / "Out");
-    struct Case { std::string old_name, new_name, want; };
+    struct Case {
+        std::string old_name, new_name, want;
+    };
     const Case cases[] = {
         {"Drums", " drums ", "ok"},
         {"drums", "drums", "ok"},
@@ -278,9 +285,9 @@ TEST_F(DirStoreTest, RenameFolderTrimsAllowsCaseChangesAndNeverReplaces) {
     for (const auto& c : cases) {
         EXPECT_EQ(outcome(store->rename_folder(c.old_name, c.new_name)), c.want) << c.old_name << " -> " << c.new_name;
     }
-    EXPECT_EQ(listing(root), (std::vector<std::string>{"Empty/", "KEYS/", "Notes", "Out", "Soft pads/",
-                                                        "Soft pads/Soft.preset", "drums/", "drums/Kick.preset",
-                                                        "keys/"}));
+    EXPECT_EQ(listing(root),
+              (std::vector<std::string>{"Empty/", "KEYS/", "Notes", "Out", "Soft pads/", "Soft pads/Soft.preset",
+                                        "drums/", "drums/Kick.preset", "keys/"}));
     EXPECT_EQ(listing(outside), (std::vector<std::string>{"keep.preset"}));
 }
 
@@ -289,7 +296,9 @@ TEST_F(DirStoreTest, RemoveFolderStaysInsideAndNeverTakesTheStoreItself) {
     ASSERT_TRUE(store->write(PresetPath::root("Init"), "i"));
     put(root / "Notes", "file");
     fs::create_directory_symlink(outside, root / "Out");
-    struct Case { std::string name, want; };
+    struct Case {
+        std::string name, want;
+    };
     const Case cases[] = {
         {"Notes", "\"Notes\" is not a folder"},
         {"Missing", "no folder \"Missing\""},
@@ -328,7 +337,11 @@ TEST_F(DirStoreTest, RenameAndMoveKeepEveryOtherPreset) {
     ASSERT_TRUE(store->write(PresetPath::root("Pluck"), "pluck"));
     ASSERT_TRUE(store->write(PresetPath::root("PLUCK"), "other pluck"));
     put(root / "Notes", "file");
-    struct Case { std::string what; skeinframe::Result<void> got; std::string want; };
+    struct Case {
+        std::string what;
+        skeinframe::Result<void> got;
+        std::string want;
+    };
     const Case cases[] = {
         {"rename to itself, missing", store->rename(PresetPath::root("Ghost"), " Ghost "), "ok"},
         {"move to the same place, missing", store->move_to(PresetPath{"Pads", "Ghost"}, "Pads"), "ok"},
@@ -354,7 +367,7 @@ TEST_F(DirStoreTest, RenameAndMoveKeepEveryOtherPreset) {
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(c.got), c.want) << c.what;
     EXPECT_EQ(listing(root), (std::vector<std::string>{"Lead.preset", "Notes", "PLUCK.preset", "Pads/",
-                                                        "Pads/BASS.preset", "Pads/Lead.preset", "Pluck.preset"}));
+                                                       "Pads/BASS.preset", "Pads/Lead.preset", "Pluck.preset"}));
     EXPECT_EQ(contents(root / "Pads" / "BASS.preset"), "bass");
     EXPECT_EQ(contents(root / "PLUCK.preset"), "other pluck");
     EXPECT_EQ(contents(root / "Pluck.preset"), "pluck");

@@ -19,7 +19,8 @@ constexpr std::uint32_t UNTOUCHED = 0xFF000000;
 // A frame buffer in memory that tells what was presented and lets a test set its age.
 class FakeBuffer final : public window::FrameBuffer {
 public:
-    FakeBuffer(std::uint32_t w, std::uint32_t h, std::uint8_t age) : w_(w), h_(h), age_(age), words_(w * h, UNTOUCHED) {}
+    FakeBuffer(std::uint32_t w, std::uint32_t h, std::uint8_t age)
+        : w_(w), h_(h), age_(age), words_(w * h, UNTOUCHED) {}
 
     Result<BufferView> buffer() override {
         if (buffer_error) return fail(*buffer_error);
@@ -41,7 +42,9 @@ public:
     std::uint32_t height() const override { return h_; }
 
     std::uint32_t at(std::uint32_t x, std::uint32_t y) const { return words_[y * w_ + x]; }
-    std::size_t untouched() const { return static_cast<std::size_t>(std::count(words_.begin(), words_.end(), UNTOUCHED)); }
+    std::size_t untouched() const {
+        return static_cast<std::size_t>(std::count(words_.begin(), words_.end(), UNTOUCHED));
+    }
 
     std::vector<Rects> presented;
     std::optional<std::string> buffer_error, present_error, resize_error;
@@ -79,7 +82,8 @@ TEST(ConvertRect, CopiesExactlyTheRectangleAndNothingForAnEmptyOne) {
         IRect rect;
         std::size_t written;
     };
-    const Case cases[] = {{{2, 1, 3, 4}, 12}, {{0, 0, 8, 6}, 48}, {{7, 5, 1, 1}, 1}, {{3, 3, 0, 2}, 0}, {{3, 3, 2, 0}, 0}};
+    const Case cases[] = {
+        {{2, 1, 3, 4}, 12}, {{0, 0, 8, 6}, 48}, {{7, 5, 1, 1}, 1}, {{3, 3, 0, 2}, 0}, {{3, 3, 2, 0}, 0}};
     for (const Case& c : cases) {
         std::vector<std::uint32_t> buffer(48, UNTOUCHED);
         convert_rect(f, c.rect, buffer);
@@ -113,9 +117,9 @@ TEST(Presenter, TakesThePartialPathOnlyForABufferHoldingThePreviousFrame) {
         std::vector<IRect> rects;
         bool repaint_whole;
         bool present_whole;
-        bool whole;                  // the result
+        bool whole;  // the result
         std::vector<Rects> presented;
-        std::size_t converted;       // words written
+        std::size_t converted;  // words written
     };
     const Rects all{{0, 0, 8, 6}};
     const std::vector<IRect> knob{{2, 1, 3, 2}};

@@ -246,7 +246,8 @@ TEST_P(PresetIoTest, ReadAndWriteFailuresBecomeMessages) {
         {true, d / "folder.preset", "Couldn't export: Is a directory (os error 21)"},
     };
     // Permissions don't stop the superuser.
-    if (::geteuid() != 0) cases.push_back({true, d / "read-only" / "x.preset", "Couldn't export: Permission denied (os error 13)"});
+    if (::geteuid() != 0)
+        cases.push_back({true, d / "read-only" / "x.preset", "Couldn't export: Permission denied (os error 13)"});
     for (const Case& c : cases) {
         choose(c.chosen);
         if (c.exporting) io.export_text("x.preset", "text", 0);

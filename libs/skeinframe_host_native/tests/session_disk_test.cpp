@@ -65,7 +65,7 @@ TEST_F(SessionOnDisk, StepsPassOverAnEntryThatCantBeReadAndVisitEveryPresetInOrd
         float level;
     };
     const Step walk[] = {
-        {true, "Amber", 1}, {true, "Azure", 2}, {true, "Cedar", 3}, {true, "Coral", 4},  {true, "Amber", 1},
+        {true, "Amber", 1}, {true, "Azure", 2},  {true, "Cedar", 3},  {true, "Coral", 4},  {true, "Amber", 1},
         {true, "Azure", 2}, {false, "Amber", 1}, {false, "Coral", 4}, {false, "Cedar", 3}, {false, "Azure", 2},
     };
     for (std::size_t i = 0; i < std::size(walk); ++i) {

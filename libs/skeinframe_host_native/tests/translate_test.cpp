@@ -155,8 +155,8 @@ TEST(Translator, ButtonsMapBackAndForwardToThreeAndFour) {
         Button out;
     };
     const Case cases[] = {
-        {{K::Left}, Button::Left},         {{K::Right}, Button::Right},
-        {{K::Middle}, Button::Middle},     {{K::Back, 8}, Button::other(3)},
+        {{K::Left}, Button::Left},           {{K::Right}, Button::Right},
+        {{K::Middle}, Button::Middle},       {{K::Back, 8}, Button::other(3)},
         {{K::Forward, 9}, Button::other(4)}, {PointerButton::other(10), Button::other(10)},
     };
     for (const Case& c : cases) {
@@ -177,8 +177,8 @@ TEST(Translator, UnusableScaleCountsAsOne) {
         double scale;
         double effective;
     };
-    const Case cases[] = {{1.5f, 0.0, 1.5}, {1.5f, -2.0, 1.5}, {1.5f, nan, 1.5}, {1.5f, inf, 1.5},
-                          {0.0f, 2.0, 2.0}, {std::numeric_limits<float>::quiet_NaN(), 2.0, 2.0}};
+    const Case cases[] = {{1.5f, 0.0, 1.5}, {1.5f, -2.0, 1.5}, {1.5f, nan, 1.5},
+                          {1.5f, inf, 1.5}, {0.0f, 2.0, 2.0},  {std::numeric_limits<float>::quiet_NaN(), 2.0, 2.0}};
     for (const Case& c : cases) {
         Translator t(c.zoom, c.scale);
         EXPECT_EQ(t.effective_scale(), c.effective) << c.zoom << " " << c.scale;

@@ -54,8 +54,7 @@ Result<void> AppVersion::accepts(std::optional<std::string_view> made_by,
     if (ours && *ours == *theirs) return ok();
     const auto [major, minor] = ours.value_or(std::pair<std::uint64_t, std::uint64_t>{0, 0});
     return fail("it was made by " + std::string(product) + " " + std::string(version_text) + "; this is " +
-                std::string(version) + ", which reads " + std::to_string(major) + "." + std::to_string(minor) +
-                ".x");
+                std::string(version) + ", which reads " + std::to_string(major) + "." + std::to_string(minor) + ".x");
 }
 
 }  // namespace skeinframe

@@ -21,7 +21,8 @@ std::uint64_t LogView::first_held() const {
 }
 
 LogEvent LogView::operator[](std::size_t i) const {
-    if (i >= size()) fatal("event log view: index " + std::to_string(i) + " past its " + std::to_string(size()) + " events");
+    if (i >= size())
+        fatal("event log view: index " + std::to_string(i) + " past its " + std::to_string(size()) + " events");
     return log_->at(first_held() + i);
 }
 

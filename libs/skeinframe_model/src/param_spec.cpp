@@ -63,19 +63,15 @@ float ParamSpec::normalize(float value) const noexcept {
     const float mid = taper.mid;
     switch (taper.tag) {
         case Taper::Linear:
-        case Taper::Bipolar:
-            break;
+        case Taper::Bipolar: break;
         case Taper::Exp:
             switch (exp_form(min, mid, max)) {
                 case ExpForm::Halves:
                     if (v <= mid) return 0.5f * std::log(v / min) / std::log(mid / min);
                     return 0.5f + 0.5f * std::log(v / mid) / std::log(max / mid);
-                case ExpForm::OneCurve:
-                    return clamp01(curve_position(curve(mid, max), v));
-                case ExpForm::Straight:
-                    return clamp01(v / max);
-                case ExpForm::Linear:
-                    break;
+                case ExpForm::OneCurve: return clamp01(curve_position(curve(mid, max), v));
+                case ExpForm::Straight: return clamp01(v / max);
+                case ExpForm::Linear: break;
             }
             break;
         case Taper::BipolarExp:
@@ -94,8 +90,7 @@ float ParamSpec::denormalize(float position) const noexcept {
     float v = min + (max - min) * t;
     switch (taper.tag) {
         case Taper::Linear:
-        case Taper::Bipolar:
-            break;
+        case Taper::Bipolar: break;
         case Taper::Exp:
             switch (exp_form(min, mid, max)) {
                 case ExpForm::Halves:
@@ -106,11 +101,8 @@ float ParamSpec::denormalize(float position) const noexcept {
                     v = cv.c * (std::pow(cv.k, 2.0f * t) - 1.0f);
                     break;
                 }
-                case ExpForm::Straight:
-                    v = max * t;
-                    break;
-                case ExpForm::Linear:
-                    break;
+                case ExpForm::Straight: v = max * t; break;
+                case ExpForm::Linear: break;
             }
             break;
         case Taper::BipolarExp:

@@ -169,8 +169,7 @@ std::vector<std::string> check_factory(std::span<const FactoryPreset> presets, s
     std::vector<std::string> problems;
     for (std::size_t i = 0; i < presets.size(); ++i) {
         const FactoryPreset& fp = presets[i];
-        const std::string label =
-            "factory preset " + std::string(fp.folder) + "/" + std::string(fp.name);
+        const std::string label = "factory preset " + std::string(fp.folder) + "/" + std::string(fp.name);
         for (std::size_t k = 0; k < i; ++k) {
             if (text::equal_ascii_nocase(presets[k].name, fp.name)) {
                 problems.push_back(label + ": another preset has this name");

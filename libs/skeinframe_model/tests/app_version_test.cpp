@@ -10,7 +10,10 @@ constexpr AppVersion TALLOWIN{"Tallowin", "0.3.1"};
 
 TEST(MajorMinor, ReadsTheFirstThreePieces) {
     using MM = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
-    struct Case { std::string_view text; MM want; };
+    struct Case {
+        std::string_view text;
+        MM want;
+    };
     // clang-format off
     const Case cases[] = {
         {"0.3.1", MM{{0, 3}}}, {"1.2.3-beta.4", MM{{1, 2}}}, {"1-2-3", MM{{1, 2}}}, {"1+2+3", MM{{1, 2}}},
@@ -25,7 +28,10 @@ TEST(MajorMinor, ReadsTheFirstThreePieces) {
 
 TEST(AppVersion, AcceptsTheSameProductAndMinorOnly) {
     using O = std::optional<std::string_view>;
-    struct Case { O product, version; std::string_view message; };  // empty message: accepted
+    struct Case {
+        O product, version;
+        std::string_view message;
+    };  // empty message: accepted
     const Case cases[] = {
         {"Tallowin", "0.3.1", ""},
         {" TALLOWIN ", "0.3.9", ""},

@@ -93,10 +93,14 @@ TEST(HostUpdate, WholeStateSetsEveryParameterFromTheLastUsablePairOrItsDefault) 
          {{P{0}, NaN}, {P{1}, INF}, {P{99}, 5}, {P{3}, 0.5f}, {P{5}, -INF}},
          {0, 0, 0, 0.5f, 16, 1},
          {host(0, 0), host(1, 0), host(5, 1)}},
-        {"a repeated index applies the last pair", {{P{0}, 3}, {P{0}, 9}, {P{0}, 4}, {P{1}, 2}, {P{3}, 0.5f}, {P{5}, -1}},
-         {4, 2, 0, 0.5f, 16, -1}, {host(0, 4)}},
-        {"values are clamped and rounded", {{P{0}, 50}, {P{1}, 1.6f}, {P{2}, -3}, {P{3}, 0.5f}, {P{5}, -1}},
-         {20, 2, 0, 0.5f, 16, -1}, {host(0, 20)}},
+        {"a repeated index applies the last pair",
+         {{P{0}, 3}, {P{0}, 9}, {P{0}, 4}, {P{1}, 2}, {P{3}, 0.5f}, {P{5}, -1}},
+         {4, 2, 0, 0.5f, 16, -1},
+         {host(0, 4)}},
+        {"values are clamped and rounded",
+         {{P{0}, 50}, {P{1}, 1.6f}, {P{2}, -3}, {P{3}, 0.5f}, {P{5}, -1}},
+         {20, 2, 0, 0.5f, 16, -1},
+         {host(0, 20)}},
     };
     for (const Case& c : cases) {
         Model model(SPECS);

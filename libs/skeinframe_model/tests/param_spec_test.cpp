@@ -41,7 +41,10 @@ constexpr ParamSpec with_display(ParamSpec s) {
 
 constexpr std::string_view STEREO_LABELS[] = {"Mono", "Separate", "Linked"};
 constexpr std::string_view PAIR[2] = {"Asymmetric", "Symmetric"};
-constexpr std::string_view ACCENTED[] = {"\xC3\x89" "cho", "Dry"};  // "Écho"
+constexpr std::string_view ACCENTED[] = {
+    "\xC3\x89"
+    "cho",
+    "Dry"};  // "Écho"
 
 constexpr ParamSpec GAIN = continuous("Gain", 0, 20, Taper::linear(), "dB", 1);
 constexpr ParamSpec MIX = continuous("Mix", 0, 100, Taper::linear(), "%", 0);
@@ -256,7 +259,8 @@ TEST(ParamSpecTaper, DegenerateOneCurveIsTheLineFromZero) {
         const ParamSpec* spec;
         float value;
         float position;
-    } const cases[] = {{&half, 0, 0}, {&half, 2.5f, 0.25f}, {&half, 10, 1}, {&past, 2, 0}, {&past, 6, 0.5f}, {&past, 10, 1}};
+    } const cases[] = {{&half, 0, 0}, {&half, 2.5f, 0.25f}, {&half, 10, 1},
+                       {&past, 2, 0}, {&past, 6, 0.5f},     {&past, 10, 1}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(c.position, c.spec->normalize(c.value)) << c.spec->name << " " << c.value;
         EXPECT_FLOAT_EQ(c.value, c.spec->denormalize(c.position)) << c.spec->name << " " << c.position;
@@ -330,7 +334,10 @@ const ParseCase PARSE_CASES[] = {
     {"comma is not a point", &GAIN, "2,5", 2.0f},
     {"exponent not read", &MIX, "1e3", 1.0f},
     {"trailing text ignored", &MIX, "42 percent!", 42.0f},
-    {"unicode blanks before", &MIX, "\xC2\xA0\xE3\x80\x80" "7", 7.0f},
+    {"unicode blanks before", &MIX,
+     "\xC2\xA0\xE3\x80\x80"
+     "7",
+     7.0f},
     {"digit then inf", &GAIN, "5inf", 5.0f},
     {"inf without a mapping", &GAIN, "inf", std::nullopt},
     {"-inf without a mapping", &GAIN, "-inf", std::nullopt},
@@ -350,8 +357,14 @@ const ParseCase PARSE_CASES[] = {
     {"stepped digit clamped", &STEREO, "7", 2.0f},
     {"stepped rounds", &STEREO, "0.5", 1.0f},
     {"stepped label is whole", &STEREO, "Mono stereo", std::nullopt},
-    {"only ASCII letters fold", &ACCENT, "\xC3\xA9" "cho", std::nullopt},
-    {"exact non-ASCII label", &ACCENT, "\xC3\x89" "CHO", 0.0f},
+    {"only ASCII letters fold", &ACCENT,
+     "\xC3\xA9"
+     "cho",
+     std::nullopt},
+    {"exact non-ASCII label", &ACCENT,
+     "\xC3\x89"
+     "CHO",
+     0.0f},
     {"mapping applied", &TANH, "0.55", std::tanh(0.55f)},
     {"mapping: -inf", &TANH, "-inf", -1.0f},
     {"mapping: +Inf with a unit", &TANH, "+Inf dB", 1.0f},
@@ -381,9 +394,9 @@ TEST(ParamSpecLabels, AnyValueGivesALabelOrNone) {
         float value;
         std::optional<std::string_view> label;
     } const cases[] = {
-        {&STEREO, NaN, "Mono"},         {&STEREO, -INF, "Mono"}, {&STEREO, INF, "Linked"},
-        {&STEREO, 1.49f, "Separate"},   {&ONOFF, 1, "On"},       {&SHORT_LIST, 3, std::nullopt},
-        {&SHORT_LIST, NaN, "Mono"},     {&GAIN, 1, std::nullopt},
+        {&STEREO, NaN, "Mono"},       {&STEREO, -INF, "Mono"},  {&STEREO, INF, "Linked"},
+        {&STEREO, 1.49f, "Separate"}, {&ONOFF, 1, "On"},        {&SHORT_LIST, 3, std::nullopt},
+        {&SHORT_LIST, NaN, "Mono"},   {&GAIN, 1, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(c.label, c.spec->label_of(c.value)) << c.spec->name << " " << c.value;
 }

@@ -44,7 +44,10 @@ std::string parse_error(std::string_view text) {
 }
 
 TEST(PresetText, ParseFailuresNameTheLineAndTheText) {
-    struct Case { std::string_view text; std::string_view message; };
+    struct Case {
+        std::string_view text;
+        std::string_view message;
+    };
     const Case cases[] = {
         {"", "no `name = ...` line"},
         {"# skeinframe preset\n\n   \n# only comments\n", "no `name = ...` line"},
@@ -91,11 +94,15 @@ TEST(PresetText, ParseFailuresNameTheLineAndTheText) {
 }
 
 TEST(PresetText, ParseReadsEveryKeyAndValueForm) {
-    struct Case { std::string_view value; float want; };
+    struct Case {
+        std::string_view value;
+        float want;
+    };
     const Case numbers[] = {
-        {"0.5", 0.5f}, {"-3", -3.0f}, {".5", 0.5f}, {"5.", 5.0f}, {"1e-3", 1e-3f}, {"2E+4", 2e4f},
-        {"+7", 7.0f}, {"inf", INF}, {"-Infinity", -INF}, {"INF", INF}, {"0.1", 0.1f}, {"-0", -0.0f},
-        {"1e400", INF}, {"0.5  # Gamma", 0.5f}, {"0.5 # = x", 0.5f}, {"100#tight", 100.0f},
+        {"0.5", 0.5f},       {"-3", -3.0f},          {".5", 0.5f},        {"5.", 5.0f},
+        {"1e-3", 1e-3f},     {"2E+4", 2e4f},         {"+7", 7.0f},        {"inf", INF},
+        {"-Infinity", -INF}, {"INF", INF},           {"0.1", 0.1f},       {"-0", -0.0f},
+        {"1e400", INF},      {"0.5  # Gamma", 0.5f}, {"0.5 # = x", 0.5f}, {"100#tight", 100.0f},
     };
     for (const auto& c : numbers) {
         const auto p = Preset::parse("name = n\np3 = " + std::string(c.value) + "\n");
@@ -134,7 +141,8 @@ TEST(PresetText, ParseReadsEveryKeyAndValueForm) {
     EXPECT_EQ(p->category, "Bass");
     EXPECT_EQ(p->author, "Ann");
     EXPECT_EQ(p->comment, "a = b");
-    const std::vector<PresetValue> want = {{ParamId{12}, 1}, {ParamId{1}, 2}, {ParamId{12}, 3}, {ParamId{999}, 4}, {ParamId{1}, 5}};
+    const std::vector<PresetValue> want = {
+        {ParamId{12}, 1}, {ParamId{1}, 2}, {ParamId{12}, 3}, {ParamId{999}, 4}, {ParamId{1}, 5}};
     EXPECT_EQ(p->values, want) << "repeated ids all stay, in order";
 }
 
@@ -229,10 +237,12 @@ TEST(PresetText, OptionalTextsThatFoldAwayReadBackAbsent) {
 }
 
 TEST(PresetText, OneLineFoldsLineBreaks) {
-    struct Case { std::string_view in, want; };
+    struct Case {
+        std::string_view in, want;
+    };
     const Case cases[] = {
-        {"Warm\r\n  pad ", "Warm pad"}, {"   \n\r\t ", ""}, {"", ""}, {"a\rb\nc", "a b c"},
-        {"a\n\n\nb", "a b"}, {"\xe2\x80\x83x\xc2\xa0", "x"}, {"a  b", "a  b"},
+        {"Warm\r\n  pad ", "Warm pad"}, {"   \n\r\t ", ""}, {"", ""}, {"a\rb\nc", "a b c"}, {"a\n\n\nb", "a b"},
+        {"\xe2\x80\x83x\xc2\xa0", "x"}, {"a  b", "a  b"},
     };
     for (const auto& c : cases) EXPECT_EQ(skeinframe::one_line(c.in), c.want) << c.in;
 }
@@ -248,8 +258,8 @@ TEST(PresetValues, MapsOntoTheTableByIdWithClampAndDefaults) {
         {"p1 = 99\np3 = -5\np4 = 0\n", {20, 0, -1, 1, 0}},
         {"p2 = 0.5\np8 = 1.5\n", {0, 1, 0, 4, 2}},  // discrete values round halves away from zero
         {"p2 = 0.49\np8 = -7\n", {0, 0, 0, 4, 0}},
-        {"p1 = 3\np1 = 7\n", {3, 0, 0, 4, 0}},       // the first pair wins
-        {"p999 = 5\np0 = 1\n", {0, 0, 0, 4, 0}},     // ids the table lacks are ignored
+        {"p1 = 3\np1 = 7\n", {3, 0, 0, 4, 0}},    // the first pair wins
+        {"p999 = 5\np0 = 1\n", {0, 0, 0, 4, 0}},  // ids the table lacks are ignored
         // The infinities clamp to the range's ends; not-a-number is absent (a later pair or the
         // default).
         {"p1 = inf\np3 = -inf\n", {20, 0, -1, 4, 0}},
@@ -268,7 +278,8 @@ TEST(PresetValues, MapsOntoTheTableByIdWithClampAndDefaults) {
 TEST(PresetValues, CaptureTakesTheTableInOrder) {
     const Preset p = Preset::capture("Now", PARAMS, std::vector<float>{1, 0, 0.5f, 8, 2});
     EXPECT_EQ(p.name, "Now");
-    const std::vector<PresetValue> want = {{ParamId{1}, 1}, {ParamId{2}, 0}, {ParamId{3}, 0.5f}, {ParamId{4}, 8}, {ParamId{8}, 2}};
+    const std::vector<PresetValue> want = {
+        {ParamId{1}, 1}, {ParamId{2}, 0}, {ParamId{3}, 0.5f}, {ParamId{4}, 8}, {ParamId{8}, 2}};
     EXPECT_EQ(p.values, want);
     EXPECT_FALSE(p.product || p.version || p.category || p.author || p.comment);
 }

@@ -20,7 +20,10 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 TEST(TextLines, SplitsAfterLineFeedsDroppingTheCarriageReturnBeforeThem) {
     using V = std::vector<std::string>;
-    struct Case { std::string_view text; V want; };
+    struct Case {
+        std::string_view text;
+        V want;
+    };
     const Case cases[] = {
         {"", V{}},
         {"a", V{"a"}},

@@ -77,21 +77,35 @@ TEST(UndoStack, GroupsGatherEntriesIntoOneStep) {
         bool group_open;
     };
     const Case cases[] = {
-        {"entries outside a group are steps of their own", [](UndoStack& s) { s.record(A), s.record(B); },
-         {{A}, {B}}, false, false},
+        {"entries outside a group are steps of their own",
+         [](UndoStack& s) { s.record(A), s.record(B); },
+         {{A}, {B}},
+         false,
+         false},
         {"a group is one step, in recording order",
-         [](UndoStack& s) { s.begin_group(), s.record(A), s.record(B), s.end_group(); }, {{A, B}}, false, false},
-        {"an empty group pushes nothing and keeps redo", [](UndoStack& s) { s.begin_group(), s.end_group(); }, {},
-         true, false},
+         [](UndoStack& s) { s.begin_group(), s.record(A), s.record(B), s.end_group(); },
+         {{A, B}},
+         false,
+         false},
+        {"an empty group pushes nothing and keeps redo",
+         [](UndoStack& s) { s.begin_group(), s.end_group(); },
+         {},
+         true,
+         false},
         {"end_group without begin_group does nothing", [](UndoStack& s) { s.end_group(); }, {}, true, false},
         {"a nested begin is the same group; the first end closes it, the second does nothing",
          [](UndoStack& s) {
              s.begin_group(), s.record(A), s.begin_group(), s.record(B), s.end_group(), s.record(C), s.end_group();
          },
-         {{A, B}, {C}}, false, false},
+         {{A, B}, {C}},
+         false,
+         false},
         {"an open group holds its entries back", [](UndoStack& s) { s.begin_group(), s.record(A); }, {}, true, true},
         {"clear keeps an open group open",
-         [](UndoStack& s) { s.record(A), s.begin_group(), s.record(B), s.clear(); }, {}, false, true},
+         [](UndoStack& s) { s.record(A), s.begin_group(), s.record(B), s.clear(); },
+         {},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         UndoStack stack;

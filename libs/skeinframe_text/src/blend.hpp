@@ -1,9 +1,9 @@
 #pragma once
 // The byte arithmetic of text colour and coverage (private to this library).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 
 #include "platform_raster/colour.hpp"
 #include "skeinframe_base/numeric.hpp"

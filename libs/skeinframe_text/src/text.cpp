@@ -6,8 +6,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "blend.hpp"
 #include "skeinframe_base/number_text.hpp"
@@ -173,10 +173,11 @@ float Text::draw_clipped(raster::Pixmap& pixmap, std::string_view text, const Te
     const bool paints = base - reach < box.bottom && base + reach > box.top;
 
     if (text.empty()) return x;
-    const float pen = walk(style.face, text, p, x * sx + tx, [&](const font::Glyph& g, std::int64_t x0, std::int64_t lift) {
-        if (!paints) return;
-        paint_glyph(pixmap, g, x0, base - (std::int64_t(g.metrics.bottom) + g.metrics.height) - lift, source, box);
-    });
+    const float pen =
+        walk(style.face, text, p, x * sx + tx, [&](const font::Glyph& g, std::int64_t x0, std::int64_t lift) {
+            if (!paints) return;
+            paint_glyph(pixmap, g, x0, base - (std::int64_t(g.metrics.bottom) + g.metrics.height) - lift, source, box);
+        });
     return (pen - tx) / sx;
 }
 

@@ -24,8 +24,8 @@ TEST(TextClip, AGlyphHangingOffThePixmapIsCutAtItsEdges) {
         const char* where;
         float x, baseline;
     } cases[] = {
-        {"left", -3.6f, 10}, {"right", 16.2f, 10}, {"top", 2, 4.5f}, {"bottom", 2, 12}, {"all round", -5.1f, 13},
-        {"far left", -400, 10}, {"far below", 2, 90},
+        {"left", -3.6f, 10},      {"right", 16.2f, 10},   {"top", 2, 4.5f},     {"bottom", 2, 12},
+        {"all round", -5.1f, 13}, {"far left", -400, 10}, {"far below", 2, 90},
     };
     for (const auto& c : cases) {
         for (float scale : {1.0f, 1.5f}) {

@@ -105,7 +105,8 @@ TEST(TextComposition, AMarkWithoutAPrecomposedLetterSitsOverItsBaseWithoutAdvanc
             ASSERT_LE(mark.left, mark.right) << c.name << ": no mark drawn";
             EXPECT_GE(mark.left, letter.left) << c.name << " at " << scale;
             EXPECT_LE(mark.right, letter.right) << c.name << " at " << scale;
-            EXPECT_LE(std::abs((mark.left + mark.right) - (letter.left + letter.right)), 2) << c.name << " at " << scale;
+            EXPECT_LE(std::abs((mark.left + mark.right) - (letter.left + letter.right)), 2)
+                << c.name << " at " << scale;
             EXPECT_LE(mark.bottom, letter.top) << c.name << " at " << scale;
         }
     }
@@ -135,8 +136,8 @@ TEST(TextComposition, AMarkWithNothingBeforeItOrMissingFromTheFontIsDrawnAsItCom
 // whole text puts before the cut, so a caret at that width stands where the drawn prefix ends.
 TEST(TextComposition, APrefixMeasuresWhatTheWholeTextDrawsBeforeIt) {
     const std::string whole = "Cafe\xCC\x81 q\xCC\x81 a\xCC\x8C!";
-    for (const std::size_t cut : {std::size_t(3), std::size_t(6), std::size_t(7), std::size_t(10), std::size_t(11),
-                                  std::size_t(14)}) {
+    for (const std::size_t cut :
+         {std::size_t(3), std::size_t(6), std::size_t(7), std::size_t(10), std::size_t(11), std::size_t(14)}) {
         for (const float scale : {1.0f, 2.0f}) {
             Text t;
             const std::string head = whole.substr(0, cut), tail = whole.substr(cut);

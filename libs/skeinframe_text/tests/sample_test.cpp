@@ -55,9 +55,15 @@ Pixmap sheet(float scale) {
     };
     line("Tallowin 0.3.1 \xE2\x80\x94 Ostrel Labs", TEXT, true);
     line("The quick brown fox jumps over the lazy dog.", TEXT, true);
-    line("Gain \xE2\x88\x92" "6.0 dB \xC2\xB7 Bit Depth 7.25 \xC2\xB7 Mix 100 % \xC2\xB7 Gamma 1.00", TEXT);
+    line(
+        "Gain \xE2\x88\x92"
+        "6.0 dB \xC2\xB7 Bit Depth 7.25 \xC2\xB7 Mix 100 % \xC2\xB7 Gamma 1.00",
+        TEXT);
     line("0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ", TEXT);
-    line("Saved \xE2\x80\x9C" "Crunchy Lo-Fi\xE2\x80\x9D \xC2\xB7 Decay 120 ms \xC2\xB7 Stereo: Linked", DIM);
+    line(
+        "Saved \xE2\x80\x9C"
+        "Crunchy Lo-Fi\xE2\x80\x9D \xC2\xB7 Decay 120 ms \xC2\xB7 Stereo: Linked",
+        DIM);
     line("Accent at 60 % opacity: fg, jq, Ty, AV, W.", {ACCENT.r, ACCENT.g, ACCENT.b, 0.6f});
 
     // A line centred in a box by its metrics, as dialogs and lists do.

@@ -28,19 +28,20 @@ TEST(Text, WidthIsTheSumOfUnroundedAdvancesInLogicalUnits) {
         {"", 11, 1, 0},
         {"A", 11, 1, 7.59f},
         {"AVTo", 11, 1, 26.928f},
-        {"AVTo", 11, 2, 26.928f},    // measured at 22 px, answered in logical units
+        {"AVTo", 11, 2, 26.928f},     // measured at 22 px, answered in logical units
         {"AVTo", 11, 1.5f, 26.928f},  // 16.5 px
-        {"A", 11.1f, 1, 7.59f},      // glyphs at 11 px: 44 quarter pixels
-        {"A", 11.2f, 1, 7.7625f},    // 45 quarter pixels
+        {"A", 11.1f, 1, 7.59f},       // glyphs at 11 px: 44 quarter pixels
+        {"A", 11.2f, 1, 7.7625f},     // 45 quarter pixels
         {"A", 5.5f, 2, 3.795f},
-        {"\xEE\x80\x80", 11, 1, 5.5f},   // U+E000, which the font lacks: the missing glyph's width
-        {"A\xE2\x82", 11, 1, 13.09f},    // a cut-off sequence is one character without a glyph
+        {"\xEE\x80\x80", 11, 1, 5.5f},  // U+E000, which the font lacks: the missing glyph's width
+        {"A\xE2\x82", 11, 1, 13.09f},   // a cut-off sequence is one character without a glyph
         {"A", -4, 1, 0},
         {"A", NaN, 1, 0},
     };
     for (const auto& c : cases) {
         Text t;
-        EXPECT_FLOAT_EQ(t.width(jost(), c.text, c.size, c.scale), c.width) << c.text << " at " << c.size << " × " << c.scale;
+        EXPECT_FLOAT_EQ(t.width(jost(), c.text, c.size, c.scale), c.width)
+            << c.text << " at " << c.size << " × " << c.scale;
     }
 }
 
@@ -129,7 +130,8 @@ TEST(Text, GlyphsArePlacedAtTheRoundedPenAndTheRoundedBaseline) {
         std::int64_t left = 1 << 20, bottom = -1;
         for (std::uint32_t y = 0; y < p.height(); ++y)
             for (std::uint32_t x = 0; x < p.width(); ++x)
-                if (p.rgba_at(x, y).r != 0) left = std::min<std::int64_t>(left, x), bottom = std::max<std::int64_t>(bottom, y);
+                if (p.rgba_at(x, y).r != 0)
+                    left = std::min<std::int64_t>(left, x), bottom = std::max<std::int64_t>(bottom, y);
         EXPECT_EQ(left, c.pen_column + h.metrics.left) << c.x << ", " << c.baseline;
         EXPECT_EQ(bottom, c.baseline_row - 1) << c.x << ", " << c.baseline;
         EXPECT_EQ(p.rgba_at(std::uint32_t(left + 1), std::uint32_t(bottom - 1)), (Rgba8{255, 255, 255, 255}));
@@ -177,10 +179,10 @@ TEST(TextBlend, SourceBytesPremultiplyUnlessTheColourIsOpaque) {
         {{1, 0.5f, 0.25f, 1}, {255, 128, 64, 255}},
         {{1, 0.5f, 0, 0.5f}, {128, 64, 0, 128}},
         {{0.2f, 0.4f, 0.6f, 0}, {0, 0, 0, 0}},
-        {{4, 0, 0, 0.25f}, {255, 0, 0, 64}},   // c × a clamped to 1, above the alpha
-        {{2, -1, 0.5f, 1}, {255, 0, 128, 255}}, // opaque: clamped only as bytes
+        {{4, 0, 0, 0.25f}, {255, 0, 0, 64}},     // c × a clamped to 1, above the alpha
+        {{2, -1, 0.5f, 1}, {255, 0, 128, 255}},  // opaque: clamped only as bytes
         {{NaN, 1, 0, 1}, {0, 255, 0, 255}},
-        {{INF, 0.5f, 0, 0.5f}, {0, 64, 0, 128}}, // a non-finite product gives 0
+        {{INF, 0.5f, 0, 0.5f}, {0, 64, 0, 128}},  // a non-finite product gives 0
         {{1, 1, 1, 2}, {255, 255, 255, 255}},
         {{1, 1, 1, NaN}, {0, 0, 0, 0}},
     };
@@ -224,7 +226,8 @@ TEST(Text, DrawnPixelsAreTheCoverageBlendedOverTheTarget) {
     for (std::uint32_t y = 0; y < p.height(); ++y) {
         for (std::uint32_t x = 0; x < p.width(); ++x) {
             const std::int32_t k = std::int32_t(x) - x0, i = std::int32_t(y) - y0;
-            const bool inside = k >= 0 && i >= 0 && k < std::int32_t(l.metrics.width) && i < std::int32_t(l.metrics.height);
+            const bool inside =
+                k >= 0 && i >= 0 && k < std::int32_t(l.metrics.width) && i < std::int32_t(l.metrics.height);
             const std::uint8_t m = inside ? l.coverage[std::size_t(i) * l.metrics.width + std::size_t(k)] : 0;
             full += m == 255, partial += m > 0 && m < 255;
             const Rgba8 expected = m == 0 ? before : text_blend::over(m, {128, 64, 0, 128}, before);
@@ -238,7 +241,8 @@ TEST(Text, DrawnPixelsAreTheCoverageBlendedOverTheTarget) {
 
 TEST(Text, TransparentInkLeavesThePixmapAsItWasAndOpaqueInkKeepsItOpaque) {
     Text t;
-    Pixmap clear = filled(120, 30, Colour::rgba8(90, 20, 200, 140)), ref = filled(120, 30, Colour::rgba8(90, 20, 200, 140));
+    Pixmap clear = filled(120, 30, Colour::rgba8(90, 20, 200, 140)),
+           ref = filled(120, 30, Colour::rgba8(90, 20, 200, 140));
     t.draw(clear, "Tallowin", {jost(), {1, 1, 1, 0}, 11}, Transform::from_scale(2, 2), 2, 12);
     EXPECT_EQ(first_difference(clear, ref), std::nullopt);
 

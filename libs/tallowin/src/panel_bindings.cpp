@@ -25,9 +25,8 @@ float auto_gain(std::span<const float> values) {
 
 template <class B>
 std::unique_ptr<skeinframe::Binding> dimmed(B inner, Predicate when) {
-    return std::make_unique<skeinframe::Dimmed<B, Predicate>>(std::move(inner), when,
-                                                              std::initializer_list<skeinframe::ParamIndex>{
-                                                                  param::AUTO_GAIN});
+    return std::make_unique<skeinframe::Dimmed<B, Predicate>>(
+        std::move(inner), when, std::initializer_list<skeinframe::ParamIndex>{param::AUTO_GAIN});
 }
 
 template <class B>

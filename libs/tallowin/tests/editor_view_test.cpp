@@ -66,7 +66,8 @@ bool same(const Heard& a, const Heard& b) {
 
 std::string text_of(const Heard& heard) {
     std::string out;
-    for (const auto& [k, p, value] : heard) out += std::string(1, k) + std::to_string(index_of(p)) + "=" + std::to_string(value) + " ";
+    for (const auto& [k, p, value] : heard)
+        out += std::string(1, k) + std::to_string(index_of(p)) + "=" + std::to_string(value) + " ";
     return out;
 }
 
@@ -138,14 +139,15 @@ struct Step {
     std::optional<RawKind> event;
     std::optional<std::string> tip = std::nullopt;  // the tooltip shown afterwards
     Heard heard = {};                               // what the engine end hears of this step
-    bool gesture = false;            // a gesture open on the script's parameter afterwards
+    bool gesture = false;                           // a gesture open on the script's parameter afterwards
 };
 
 constexpr float SCALES[] = {1.0f, 2.0f};
 
 // Runs the steps; after each one the frame must equal a full render. `picture(i)` names the
 // picture to write after step i, if any.
-void run(Window& w, ParamIndex p, const std::vector<Step>& steps, const std::function<const char*(std::size_t)>& picture = {}) {
+void run(Window& w, ParamIndex p, const std::vector<Step>& steps,
+         const std::function<const char*(std::size_t)>& picture = {}) {
     const float scale = w.view.compositor().scale();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
@@ -182,7 +184,8 @@ TEST(TallowinEditorView, HoverShowsTheTooltipAfterTheDwellAndLeavingTakesItAway)
         run(w, param::BIT_DEPTH, steps, [](std::size_t i) { return i == 2 ? "tallowin_view_tooltip" : nullptr; });
         EXPECT_EQ(w.state.pointer(), std::nullopt);
 
-        run(w, param::BIT_DEPTH, {{"back on the knob", 5000, move(knob)}, {"dwell", 5500, std::nullopt, "Bit Depth  4.0 bits"}});
+        run(w, param::BIT_DEPTH,
+            {{"back on the knob", 5000, move(knob)}, {"dwell", 5500, std::nullopt, "Bit Depth  4.0 bits"}});
         w.view.set_scale(1.5f);
         EXPECT_EQ(w.view.tip(), std::nullopt) << "a new scale drops the tooltip";
         w.tick(5516);
@@ -402,7 +405,10 @@ TEST_F(TallowinDrops, ADroppedPresetLoadsAndItsNoticeShowsForItsTimeAndGoes) {
         const ParamIndex bits = param::BIT_DEPTH, mix = param::MIX;
         run(w, bits,
             {
-                {"a preset dropped on the panel", 1000, raw::Drop{DropPayload::files({preset}), at(600, 90)}, std::nullopt,
+                {"a preset dropped on the panel",
+                 1000,
+                 raw::Drop{DropPayload::files({preset}), at(600, 90)},
+                 std::nullopt,
                  {b(bits), v(bits, 6.5f), e(bits), b(mix), v(mix, 40.0f), e(mix)}},
             });
         EXPECT_EQ(w.state.session().name, "Warm");
@@ -436,7 +442,8 @@ TEST_F(TallowinDrops, ADroppedLibraryGoesIntoTheUserPresetStore) {
     EXPECT_EQ(w.state.model().value(param::GAIN), 0.0f) << "a library loads nothing";
     EXPECT_EQ(data_home::listing(root), (std::vector<std::string>{"Loud.preset", "Quiet/", "Quiet/Soft.preset"}));
 
-    run(w, param::GAIN, {{"a text file is not taken", 3000, raw::Drop{DropPayload::files({file("notes.txt", "x")}), at(600, 90)}}});
+    run(w, param::GAIN,
+        {{"a text file is not taken", 3000, raw::Drop{DropPayload::files({file("notes.txt", "x")}), at(600, 90)}}});
     EXPECT_EQ(w.state.session().notice, std::nullopt);
 }
 

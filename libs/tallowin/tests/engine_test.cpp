@@ -56,7 +56,8 @@ bool same_state(const ChainState& a, const ChainState& b) {
 // shell does in activate.
 TallowinEngine activated(std::initializer_list<std::pair<ParamIndex, float>> values = {}) {
     TallowinEngine e(RATE);
-    for (std::size_t i = 0; i < param::COUNT; ++i) e.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
+    for (std::size_t i = 0; i < param::COUNT; ++i)
+        e.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
     for (const auto& [i, v] : values) e.set_param(i, v);
     e.reset();
     return e;
@@ -100,8 +101,11 @@ TEST(TallowinEngine, StartsSettledAtTheTablesDefaults) {
         float value;
         const qtz_free_dsp::crush_chain::Smoothed& v;
     };
-    const Row rows[] = {{"gain", 1, s.gain}, {"gamma", 0, s.gamma_log}, {"bits", 4, s.bits},
-                        {"smoothing", 0, s.smoothing}, {"mix", 1, s.mix}};
+    const Row rows[] = {{"gain", 1, s.gain},
+                        {"gamma", 0, s.gamma_log},
+                        {"bits", 4, s.bits},
+                        {"smoothing", 0, s.smoothing},
+                        {"mix", 1, s.mix}};
     for (const Row& r : rows) {
         EXPECT_TRUE(same(r.value, r.v.current)) << r.name;
         EXPECT_TRUE(same(r.value, r.v.target)) << r.name;
@@ -123,7 +127,8 @@ TEST(TallowinEngine, StartsSettledAtTheTablesDefaults) {
 
     // Seeding the defaults, as the shell does at activation, changes nothing.
     TallowinEngine seeded = fresh;
-    for (std::size_t i = 0; i < param::COUNT; ++i) seeded.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
+    for (std::size_t i = 0; i < param::COUNT; ++i)
+        seeded.set_param(skeinframe::param_index(i), tallowin::PARAMS[i].default_value);
     EXPECT_TRUE(same_state(s, seeded.chain().state()));
     EXPECT_EQ(activated().block_position(), BLOCK);
 }
@@ -195,8 +200,8 @@ TEST(TallowinEngine, ControlBlocksRunOnAcrossProcessCalls) {
     process(e, l, r, 10, 30);  // offsets 10..31, a tick, offsets 0..7
     EXPECT_EQ(e.block_position(), 8u);
     for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(l[i], 1.0f) << "still at the old gain: " << i;
-    const float ramp[] = {0.9821845f, 0.9649927f, 0.94839233f, 0.9323535f,
-                          0.91684806f, 0.90185f,  0.88733464f, 0.87327915f};
+    const float ramp[] = {0.9821845f,  0.9649927f, 0.94839233f, 0.9323535f,
+                          0.91684806f, 0.90185f,   0.88733464f, 0.87327915f};
     for (std::size_t k = 0; k < 8; ++k) {
         EXPECT_TRUE(same(ramp[k], l[32 + k])) << "ramping: " << 32 + k;
         EXPECT_TRUE(same(ramp[k], r[32 + k])) << "ramping: " << 32 + k;
@@ -390,8 +395,11 @@ TEST(TallowinEngine, NonFiniteSamplesNeverStickTheDetectors) {
 TEST(TallowinEngine, NoMixIsDryAndMonoAtFullMixGivesEqualSides) {
     const std::vector<float> in_l = signal(256, 0.09f, 0.01f, 0.9f), in_r = signal(256, 0.13f, 0.02f, 0.3f);
     {
-        TallowinEngine e = activated({{param::MIX, 0.0f}, {param::BIT_DEPTH, 1.5f}, {param::GAMMA, 0.8f},
-                                      {param::AUTO_GAIN, 1.0f}, {param::SMOOTHING, 35.0f}});
+        TallowinEngine e = activated({{param::MIX, 0.0f},
+                                      {param::BIT_DEPTH, 1.5f},
+                                      {param::GAMMA, 0.8f},
+                                      {param::AUTO_GAIN, 1.0f},
+                                      {param::SMOOTHING, 35.0f}});
         std::vector<float> l = in_l, r = in_r;
         process(e, l, r, 0, 256);
         for (std::size_t i = 0; i < 256; ++i) {

@@ -137,6 +137,7 @@ TEST(FaceplatePictures, MontageAtScaleOne) {
     const auto png = montage.encode_png();
     ASSERT_TRUE(png);
     const auto path = test_out() / "tallowin_pictures.png";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }

@@ -55,8 +55,10 @@ private:
 
 // The product's editor state over a real bridge, with the shell's end of the link.
 struct Instance {
-    Instance() : bridge(make_bridge()), link(std::move(bridge.engine_end)),
-                 state(tallowin::state(std::make_unique<UiLink>(std::move(bridge.ui_link)))) {}
+    Instance()
+        : bridge(make_bridge()),
+          link(std::move(bridge.engine_end)),
+          state(tallowin::state(std::make_unique<UiLink>(std::move(bridge.ui_link)))) {}
 
     static native::Bridge make_bridge() {
         std::vector<float> defaults;
@@ -149,10 +151,10 @@ TEST(FrontPanel, LeversAndTheButtonShowOneFramePerPosition) {
         std::size_t frames, frame;
     };
     const Case cases[] = {
-        {ctl::STEREO, param::STEREO, 0, 3, 0},     {ctl::STEREO, param::STEREO, 1, 3, 1},
-        {ctl::STEREO, param::STEREO, 2, 3, 2},     {ctl::CRUSH_MODE, param::CRUSH_MODE, 0, 2, 0},
+        {ctl::STEREO, param::STEREO, 0, 3, 0},         {ctl::STEREO, param::STEREO, 1, 3, 1},
+        {ctl::STEREO, param::STEREO, 2, 3, 2},         {ctl::CRUSH_MODE, param::CRUSH_MODE, 0, 2, 0},
         {ctl::CRUSH_MODE, param::CRUSH_MODE, 1, 2, 1}, {ctl::DETECT, param::DETECT, 0, 2, 0},
-        {ctl::DETECT, param::DETECT, 1, 2, 1},     {ctl::AUTO_GAIN, param::AUTO_GAIN, 0, 2, 0},
+        {ctl::DETECT, param::DETECT, 1, 2, 1},         {ctl::AUTO_GAIN, param::AUTO_GAIN, 0, 2, 0},
         {ctl::AUTO_GAIN, param::AUTO_GAIN, 1, 2, 1},
     };
     Instance i;
@@ -168,8 +170,8 @@ TEST(FrontPanel, LeversAndTheButtonShowOneFramePerPosition) {
 TEST(FrontPanel, KnobsNameTheirParameterAndValueAndTheScreenNothing) {
     Instance i;
     const std::pair<ControlId, std::string> cases[] = {
-        {ctl::GAIN, "Gain  0.0 dB"},       {ctl::DECAY, "Decay  115 ms"},
-        {ctl::GAMMA, "Gamma  1.00"},       {ctl::BIT_DEPTH, "Bit Depth  4.0 bits"},
+        {ctl::GAIN, "Gain  0.0 dB"},        {ctl::DECAY, "Decay  115 ms"},
+        {ctl::GAMMA, "Gamma  1.00"},        {ctl::BIT_DEPTH, "Bit Depth  4.0 bits"},
         {ctl::SMOOTHING, "Smoothing  0 %"}, {ctl::MIX, "Mix  100 %"},
     };
     for (const auto& [control, text] : cases) EXPECT_EQ(i.state.describe(control), text);
@@ -213,7 +215,9 @@ TEST(FrontPanelBridge, APresetLoadIsOneUndoGroupOfGesturesAndDefaultsTheRest) {
 
     Preset preset;
     preset.name = "Grit";
-    preset.values = {{PARAMS[skeinframe::index_of(param::BIT_DEPTH)].id, 3.0f}, {PARAMS[skeinframe::index_of(param::MIX)].id, 100.0f}, {skeinframe::ParamId{77}, 1.0f}};
+    preset.values = {{PARAMS[skeinframe::index_of(param::BIT_DEPTH)].id, 3.0f},
+                     {PARAMS[skeinframe::index_of(param::MIX)].id, 100.0f},
+                     {skeinframe::ParamId{77}, 1.0f}};
     i.state.load_preset(preset);
 
     Heard want = gesture(param::BIT_DEPTH, 3.0f);
@@ -239,7 +243,8 @@ TEST(FrontPanelBridge, AWholeStateGoesToTheEngineSilently) {
 
 TEST(FrontPanelUi, TheRecordNamesTheProductAndItsFaceplate) {
     const PluginUi& ui = tallowin::PLUGIN_UI;
-    EXPECT_EQ(debug_text(ui), "PluginUi { vendor: \"Ostrel Labs\", product: \"Tallowin\", version: \"0.3.1\", frame: 0, .. }");
+    EXPECT_EQ(debug_text(ui),
+              "PluginUi { vendor: \"Ostrel Labs\", product: \"Tallowin\", version: \"0.3.1\", frame: 0, .. }");
     EXPECT_EQ(ui.key, "tallowin");
     EXPECT_EQ(ui.params.size(), 10u);
     EXPECT_TRUE(ui.factory.empty());

@@ -15,7 +15,9 @@ using Heard = std::vector<std::tuple<char, skeinframe::ParamIndex, float>>;
 /// Keeps what a drain sends towards the host.
 class Recorder final : public skeinframe::HostEvents {
 public:
-    void param_value(skeinframe::ParamIndex index, float value) noexcept override { heard.emplace_back('v', index, value); }
+    void param_value(skeinframe::ParamIndex index, float value) noexcept override {
+        heard.emplace_back('v', index, value);
+    }
     void gesture_begin(skeinframe::ParamIndex index) noexcept override { heard.emplace_back('b', index, 0.0f); }
     void gesture_end(skeinframe::ParamIndex index) noexcept override { heard.emplace_back('e', index, 0.0f); }
     Heard heard;

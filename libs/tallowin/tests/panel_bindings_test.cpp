@@ -41,10 +41,17 @@ TEST(PanelBindings, AttachToThePanelAndListTheirParameters) {
     const Controller controller = attached();
     ASSERT_EQ(controller.size(), std::size_t{ctl::COUNT});
     const std::vector<std::vector<ParamIndex>> want = {
-        {param::GAIN, param::AUTO_GAIN},  {param::DECAY, param::AUTO_GAIN}, {param::GAMMA},
-        {param::BIT_DEPTH},               {param::SMOOTHING},               {param::MIX},
-        {param::AUTO_GAIN},               {param::DETECT, param::AUTO_GAIN}, {param::CRUSH_MODE},
-        {param::STEREO},                  {},
+        {param::GAIN, param::AUTO_GAIN},
+        {param::DECAY, param::AUTO_GAIN},
+        {param::GAMMA},
+        {param::BIT_DEPTH},
+        {param::SMOOTHING},
+        {param::MIX},
+        {param::AUTO_GAIN},
+        {param::DETECT, param::AUTO_GAIN},
+        {param::CRUSH_MODE},
+        {param::STEREO},
+        {},
     };
     for (std::size_t i = 0; i < ctl::COUNT; ++i) {
         const auto listed = controller.binding(control_id(i)).params();
@@ -62,7 +69,8 @@ TEST(PanelBindings, AutoGainDimsGainWhileOnAndDecayAndDetectWhileOff) {
         for (const Control& control : CONTROLS) {
             const std::string_view key = control.key;
             const bool want = key == "gain" ? on : (key == "decay" || key == "detect") ? !on : false;
-            EXPECT_EQ(controller.binding(control.id).display(model).dimmed, want) << key << " with Auto Gain " << auto_gain;
+            EXPECT_EQ(controller.binding(control.id).display(model).dimmed, want)
+                << key << " with Auto Gain " << auto_gain;
         }
     }
     constexpr float NaN = std::numeric_limits<float>::quiet_NaN();

@@ -16,8 +16,8 @@ namespace {
 
 using namespace skeinframe;
 using tallowin::panel_test::named;
-using tallowin::panel_test::same_pixels;
 using tallowin::panel_test::Panel;
+using tallowin::panel_test::same_pixels;
 using tallowin::panel_test::write_png;
 namespace param = tallowin::param;
 namespace ctl = tallowin::faceplate::control;
@@ -43,14 +43,15 @@ TEST(TallowinPanelCompositor, ThePanelAtEachScale) {
         EXPECT_FALSE(panel.states[control_number(ctl::DECAY)].dimmed);
         const auto drawn = panel.render(frame);
         EXPECT_FALSE(drawn.empty());
-        for (const IRect& r : drawn) EXPECT_LT(std::uint64_t{r.w} * r.h, std::uint64_t{frame.width()} * frame.height() / 8) << r;
+        for (const IRect& r : drawn)
+            EXPECT_LT(std::uint64_t{r.w} * r.h, std::uint64_t{frame.width()} * frame.height() / 8) << r;
         write_png(frame, named("tallowin_panel_auto", s));
     }
 }
 
 TEST(TallowinPanelCompositor, RedrawnControlsEqualAFullRender) {
-    const skeinframe::ParamIndex moved[] = {param::GAIN,      param::AUTO_GAIN, param::GAMMA, param::BIT_DEPTH,
-                                            param::SMOOTHING, param::CRUSH_MODE, param::MIX,  param::STEREO,
+    const skeinframe::ParamIndex moved[] = {param::GAIN,      param::AUTO_GAIN,  param::GAMMA, param::BIT_DEPTH,
+                                            param::SMOOTHING, param::CRUSH_MODE, param::MIX,   param::STEREO,
                                             param::DECAY,     param::DETECT};
     for (float s : {1.5f, 2.0f}) {
         Panel live(s), reference(s);

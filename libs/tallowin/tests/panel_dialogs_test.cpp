@@ -59,7 +59,8 @@ struct Stage {
         return [](std::string text, std::optional<std::string> folder, EditorState& state) -> Result<Reply> {
             Result<std::string> name = valid_name(text);
             if (!name) return fail(std::move(name).error());
-            if (Result<void> written = state.write_user_preset(*name, std::move(folder)); !written) return fail(written.error());
+            if (Result<void> written = state.write_user_preset(*name, std::move(folder)); !written)
+                return fail(written.error());
             return Reply::close();
         };
     }
@@ -134,7 +135,8 @@ TEST(TallowinDialogs, SaveAsReachesEachOutcomeByKeysAndPointer) {
     // clang-format on
     for (const Case& c : cases) {
         Stage stage(1);
-        stage.open(std::make_unique<SaveAs>(SaveAs::make(d, "New Preset", std::nullopt, FOLDERS, LAYOUT.size.w, LAYOUT.size.h, stage.save())));
+        stage.open(std::make_unique<SaveAs>(
+            SaveAs::make(d, "New Preset", std::nullopt, FOLDERS, LAYOUT.size.w, LAYOUT.size.h, stage.save())));
         Reply last;
         for (const RawEvent& e : c.events) last = stage.input(e);
         std::ostringstream shown;
@@ -148,7 +150,8 @@ TEST(TallowinDialogs, SaveAsWithAFolderAndARefusedNameDrawnOverThePanel) {
     const Rect d = dialog_rect();
     for (const float scale : {1.0f, 2.0f}) {
         Stage stage(scale);
-        stage.open(std::make_unique<SaveAs>(SaveAs::make(d, "New Preset", std::nullopt, FOLDERS, LAYOUT.size.w, LAYOUT.size.h, stage.save())));
+        stage.open(std::make_unique<SaveAs>(
+            SaveAs::make(d, "New Preset", std::nullopt, FOLDERS, LAYOUT.size.w, LAYOUT.size.h, stage.save())));
         stage.picture("tallowin_save_as_open");
 
         // A refused name: the reason in the dialog, which stays open.
@@ -203,10 +206,11 @@ TEST(TallowinDialogs, TheConfirmationReachesEachOutcomeAndIsDrawnOverThePanel) {
     for (const Case& k : cases) {
         Stage stage(1);
         auto runs = std::make_shared<int>(0);
-        stage.open(std::make_unique<Confirm>(Confirm::make(c, "Replace “Crushed lead”?", "Replace", [runs](EditorState&) {
-            ++*runs;
-            return Reply::close();
-        })));
+        stage.open(
+            std::make_unique<Confirm>(Confirm::make(c, "Replace “Crushed lead”?", "Replace", [runs](EditorState&) {
+                ++*runs;
+                return Reply::close();
+            })));
         std::ostringstream last;
         for (const RawEvent& e : k.events) {
             last.str("");

@@ -34,10 +34,8 @@ inline constexpr ParamIndex DIVISION{0}, STEREO{1};
 // Near the top and bottom edges, the left and right sides, and the middle; far enough apart
 // that their menus do not cover one another.
 inline constexpr Control CONTROLS[5] = {
-    dropdown({0, 6, 96, 20}, "top_left", ControlId{0}),
-    dropdown({180, 128, 96, 20}, "bottom_left", ControlId{1}),
-    dropdown({560, 65, 96, 20}, "middle", ControlId{2}),
-    dropdown({960, 124, 110, 20}, "bottom_right", ControlId{3}),
+    dropdown({0, 6, 96, 20}, "top_left", ControlId{0}),     dropdown({180, 128, 96, 20}, "bottom_left", ControlId{1}),
+    dropdown({560, 65, 96, 20}, "middle", ControlId{2}),    dropdown({960, 124, 110, 20}, "bottom_right", ControlId{3}),
     dropdown({1232, 8, 58, 20}, "top_right", ControlId{4}),
 };
 inline constexpr ParamIndex BOUND[5] = {DIVISION, DIVISION, DIVISION, STEREO, DIVISION};
@@ -70,15 +68,16 @@ TEST(TallowinDropDowns, MenusNearEachEdgeOfThePanelStayOnItAndAreDrawnOverIt) {
         for (const Control& c : CONTROLS) {
             WidgetState s = state.controller().binding(c.id).display(state.model());
             s.pressed = true;
-            panel.compositor.push_overlay(
-                std::make_unique<FieldOverlay>(c.rect, CHOICES[index_of(BOUND[control_number(c.id)])].value_labels(), s));
+            panel.compositor.push_overlay(std::make_unique<FieldOverlay>(
+                c.rect, CHOICES[index_of(BOUND[control_number(c.id)])].value_labels(), s));
             auto menu = std::make_unique<List>(dropdown::menu(state, c.id, BOUND[control_number(c.id)], scale));
             const Rect r = menu->rect();
             EXPECT_GE(r.x, 2.0f) << c.key;
             EXPECT_GE(r.y, 2.0f) << c.key;
             EXPECT_LE(r.x + r.w, LAYOUT.size.w - 2.0f) << c.key;
             EXPECT_LE(r.y + r.h, LAYOUT.size.h - 2.0f) << c.key;
-            panel.compositor.push_overlay(std::make_unique<panel::Drawn>(Shared<Panel>::adopt(std::move(menu)), state.theme()));
+            panel.compositor.push_overlay(
+                std::make_unique<panel::Drawn>(Shared<Panel>::adopt(std::move(menu)), state.theme()));
         }
         theme::with(state.theme(), [&] { (void)panel.render(frame); });
         write_png(frame, named("tallowin_dropdowns", scale));

@@ -64,8 +64,8 @@ std::string picture(const skeinframe::Skin& skin) {
 int main() {
     namespace faceplate = tallowin::faceplate;
     const auto bindings = tallowin::panel_bindings();
-    std::string out = "{\n  \"panel\": " + numbers({faceplate::LAYOUT.size.w, faceplate::LAYOUT.size.h}) +
-                      ",\n  \"controls\": [";
+    std::string out =
+        "{\n  \"panel\": " + numbers({faceplate::LAYOUT.size.w, faceplate::LAYOUT.size.h}) + ",\n  \"controls\": [";
     const char* comma = "";
     for (const skeinframe::Control& c : faceplate::CONTROLS) {
         out += std::string(comma) + "\n    {\"key\": " + json_string(c.key) +
@@ -90,7 +90,8 @@ int main() {
     const qtz_free_ui::crush_view::Rgb screen = qtz_free_ui::crush_view::CrushView(tallowin::SCREEN_PARAMS).screen;
     out += "\n  ],\n  \"screen_rgb\": " + numbers({float(screen.r), float(screen.g), float(screen.b)}) +
            ",\n  \"pictures\": [\n    " + picture("faceplate", faceplate::FACEPLATE, 1, 0, 0);
-    for (const skeinframe::Skin* skin : {&faceplate::KNOB, &faceplate::BUTTON, &faceplate::TOGGLE2, &faceplate::TOGGLE3})
+    for (const skeinframe::Skin* skin :
+         {&faceplate::KNOB, &faceplate::BUTTON, &faceplate::TOGGLE2, &faceplate::TOGGLE3})
         out += ",\n    " + picture(*skin);
     out += "\n  ]\n}\n";
     std::fputs(out.c_str(), stdout);

@@ -73,7 +73,8 @@ const EdgeCase EDGES[] = {
 };
 
 TEST(TallowinTooltips, NearEachEdgeTheyStayTwoUnitsInsideThePanel) {
-    const float h = Lettering::shared().face->line_metrics(11).ascent - Lettering::shared().face->line_metrics(11).descent + 6;
+    const float h =
+        Lettering::shared().face->line_metrics(11).ascent - Lettering::shared().face->line_metrics(11).descent + 6;
     for (const float scale : {1.0f, 1.5f, 2.0f}) {
         Panel panel(scale);
         raster::Pixmap frame = panel.frame();
@@ -92,10 +93,12 @@ TEST(TallowinTooltips, NearEachEdgeTheyStayTwoUnitsInsideThePanel) {
 
         if (scale != 2.0f) continue;
         for (std::size_t i = 0; i < std::size(EDGES); ++i) {
-            const Tip tip(*panel.state.describe(EDGES[i].texts_of), EDGES[i].anchor, LAYOUT.size, scale, Lettering::shared());
+            const Tip tip(*panel.state.describe(EDGES[i].texts_of), EDGES[i].anchor, LAYOUT.size, scale,
+                          Lettering::shared());
             // The tooltip and its control with some panel around them, cut to the frame.
             const Rect a = EDGES[i].anchor, t = tip.rect();
-            const float x0 = std::fmax(std::fmin(a.x, t.x) - 20, 0.0f), x1 = std::fmin(std::fmax(a.x + a.w, t.x + t.w) + 20, 1290.0f);
+            const float x0 = std::fmax(std::fmin(a.x, t.x) - 20, 0.0f),
+                        x1 = std::fmin(std::fmax(a.x + a.w, t.x + t.w) + 20, 1290.0f);
             const IRect cut = Rect{x0, 0, x1 - x0, 150}.to_physical(scale);
             raster::Pixmap crop = std::move(*raster::Pixmap::make(cut.w, cut.h));
             crop.copy_from(frame, cut.x, cut.y, cut.w, cut.h, 0, 0);
@@ -103,7 +106,8 @@ TEST(TallowinTooltips, NearEachEdgeTheyStayTwoUnitsInsideThePanel) {
         }
     }
     // The bottom case: above the knob, ending 4 units before it.
-    const Tip above("Bit Depth  4.0 bits", CONTROLS[control_number(ctl::BIT_DEPTH)].rect, LAYOUT.size, 1, Lettering::shared());
+    const Tip above("Bit Depth  4.0 bits", CONTROLS[control_number(ctl::BIT_DEPTH)].rect, LAYOUT.size, 1,
+                    Lettering::shared());
     EXPECT_FLOAT_EQ(above.rect().y + above.rect().h, 56.0f);
     EXPECT_FLOAT_EQ(above.rect().h, h);
 }

@@ -130,7 +130,7 @@ const TextCase TEXT_CASES[] = {
     {param::GAMMA, -1, "0.10"},
     {param::GAMMA, 1, "10.00"},
     {param::GAMMA, std::log10(2.0f), "2.00"},
-    {param::GAMMA, 3, "10.00"},     // clamped before the mapping
+    {param::GAMMA, 3, "10.00"},  // clamped before the mapping
     {param::GAMMA, -INF, "0.10"},
     {param::BIT_DEPTH, 4, "4.0 bits"},
     {param::BIT_DEPTH, 12.25f, "12.2 bits"},  // tie to even
@@ -206,13 +206,15 @@ const ParseCase PARSE_CASES[] = {
 
 TEST(Params, ValueTexts) {
     for (const auto& c : TEXT_CASES) {
-        EXPECT_EQ(c.text, PARAMS[skeinframe::index_of(c.index)].format(c.value)) << PARAMS[skeinframe::index_of(c.index)].name << " " << c.value;
+        EXPECT_EQ(c.text, PARAMS[skeinframe::index_of(c.index)].format(c.value))
+            << PARAMS[skeinframe::index_of(c.index)].name << " " << c.value;
     }
 }
 
 TEST(Params, TypedTexts) {
     for (const auto& c : PARSE_CASES) {
-        EXPECT_EQ(c.value, PARAMS[skeinframe::index_of(c.index)].parse(c.text)) << PARAMS[skeinframe::index_of(c.index)].name << " \"" << c.text << "\"";
+        EXPECT_EQ(c.value, PARAMS[skeinframe::index_of(c.index)].parse(c.text))
+            << PARAMS[skeinframe::index_of(c.index)].name << " \"" << c.text << "\"";
     }
     // What a user types into Gamma reads back as typed.
     for (const char* typed : {"2.00", "0.10", "10.00", "3.50", "0.25"}) {
@@ -241,10 +243,10 @@ TEST(Params, KnobCentresAndEnds) {
         float value;
         float position;
     } const cases[] = {
-        {param::GAIN, 10, 0.5f},        {param::GAMMA, 0, 0.5f},        {param::BIT_DEPTH, 4, 0.5f},
-        {param::BIT_DEPTH, 1, 0},       {param::BIT_DEPTH, 16, 1},      {param::BIT_DEPTH, 2, 0.25f},
-        {param::SMOOTHING, 20, 0.5f},   {param::SMOOTHING, 100, 1},     {param::DECAY, DECAY_MID, 0.5f},
-        {param::DECAY, 1, 0},           {param::DECAY, 5000, 1},        {param::STEREO, 1, 0.5f},
+        {param::GAIN, 10, 0.5f},      {param::GAMMA, 0, 0.5f},    {param::BIT_DEPTH, 4, 0.5f},
+        {param::BIT_DEPTH, 1, 0},     {param::BIT_DEPTH, 16, 1},  {param::BIT_DEPTH, 2, 0.25f},
+        {param::SMOOTHING, 20, 0.5f}, {param::SMOOTHING, 100, 1}, {param::DECAY, DECAY_MID, 0.5f},
+        {param::DECAY, 1, 0},         {param::DECAY, 5000, 1},    {param::STEREO, 1, 0.5f},
     };
     for (const auto& c : cases) {
         const ParamSpec& s = PARAMS[skeinframe::index_of(c.index)];
@@ -259,8 +261,10 @@ TEST(Params, TextsIgnoreTheProcessLocale) {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8")) {
         GTEST_SKIP() << "no comma-decimal locale installed";
     }
-    for (const auto& c : TEXT_CASES) EXPECT_EQ(c.text, PARAMS[skeinframe::index_of(c.index)].format(c.value)) << "de_DE " << c.text;
-    for (const auto& c : PARSE_CASES) EXPECT_EQ(c.value, PARAMS[skeinframe::index_of(c.index)].parse(c.text)) << "de_DE " << c.text;
+    for (const auto& c : TEXT_CASES)
+        EXPECT_EQ(c.text, PARAMS[skeinframe::index_of(c.index)].format(c.value)) << "de_DE " << c.text;
+    for (const auto& c : PARSE_CASES)
+        EXPECT_EQ(c.value, PARAMS[skeinframe::index_of(c.index)].parse(c.text)) << "de_DE " << c.text;
     std::setlocale(LC_ALL, before.c_str());
 }
 

@@ -34,7 +34,8 @@ TEST(TallowinState, TheLargestStateItsEditorKeepsSavesWithinTheLoadLimitsAndLoad
     {
         auto editor = editor_of(first);
         // A preset file as large as one may be: a long name, and a comment filling the rest.
-        const std::string head = "product = Tallowin\nversion = 0.3.1\nname = " + std::string(100000, 'n') + "\ncomment = ";
+        const std::string head =
+            "product = Tallowin\nversion = 0.3.1\nname = " + std::string(100000, 'n') + "\ncomment = ";
         const std::string text = head + std::string(skeinframe::MAX_PRESET_FILE - head.size() - 1, 'c') + "\n";
         ASSERT_EQ(text.size(), skeinframe::MAX_PRESET_FILE);
         ASSERT_TRUE(editor->import_preset_text(text));
@@ -59,4 +60,4 @@ TEST(TallowinState, TheLargestStateItsEditorKeepsSavesWithinTheLoadLimitsAndLoad
     EXPECT_TRUE(host.log().empty());
 }
 
-} // namespace
+}  // namespace

@@ -50,7 +50,8 @@ Pixmap transparent(std::uint32_t w, std::uint32_t h) { return std::move(*Pixmap:
 constexpr Rect KNOB_AT{8, 4, 64, 64};
 
 Pixmap drawn(Widget& widget, const Rect& rect, const WidgetState& state, float s) {
-    Pixmap p = transparent(std::uint32_t(std::ceil((rect.x + rect.w) * s)), std::uint32_t(std::ceil((rect.y + rect.h) * s)));
+    Pixmap p =
+        transparent(std::uint32_t(std::ceil((rect.x + rect.w) * s)), std::uint32_t(std::ceil((rect.y + rect.h) * s)));
     widget.draw(p, rect, Transform::from_scale(s, s), state);
     return p;
 }
@@ -77,7 +78,8 @@ long grip_difference(const Pixmap& drawn, const Pixmap& frame, float s) {
         for (std::uint32_t x = 0; x < frame.width(); ++x) {
             const float u = (float(x) + 0.5f) / s - 32, v = (float(y) + 0.5f) / s - 32;
             const float r = std::hypot(u, v);
-            if (r < 22 || r > 31 || v <= 0 || std::fabs(u) > v * std::tan(25.0f * std::numbers::pi_v<float> / 180)) continue;
+            if (r < 22 || r > 31 || v <= 0 || std::fabs(u) > v * std::tan(25.0f * std::numbers::pi_v<float> / 180))
+                continue;
             const Rgba8 a = drawn.rgba_at(x + std::uint32_t(KNOB_AT.x * s), y + std::uint32_t(KNOB_AT.y * s));
             const Rgba8 b = frame.rgba_at(x, y);
             sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
@@ -92,9 +94,16 @@ TEST(TallowinKnob, PointerTurnsOverTheSweepAndBodyFramesFollowTheGrip) {
         std::size_t body;
     };
     const Case cases[] = {
-        {0.0f, 1}, {0.5f, 1}, {1.0f, 1},
-        {0.5f + 2.5f / 270, 2}, {0.5f + 5.0f / 270, 3}, {0.5f + 10.0f / 270, 5}, {0.5f + 15.0f / 270, 1},
-        {0.5f - 2.5f / 270, 6}, {0.25f, 4}, {0.8f, 3},  // 81 degrees: 6 into the period
+        {0.0f, 1},
+        {0.5f, 1},
+        {1.0f, 1},
+        {0.5f + 2.5f / 270, 2},
+        {0.5f + 5.0f / 270, 3},
+        {0.5f + 10.0f / 270, 5},
+        {0.5f + 15.0f / 270, 1},
+        {0.5f - 2.5f / 270, 6},
+        {0.25f, 4},
+        {0.8f, 3},  // 81 degrees: 6 into the period
     };
     for (float s : SCALES) {
         SkinCache cache;
@@ -110,7 +119,8 @@ TEST(TallowinKnob, PointerTurnsOverTheSweepAndBodyFramesFollowTheGrip) {
             EXPECT_NEAR(*angle, (c.value - 0.5f) * 270, 2.0f) << name;
 
             std::vector<long> diffs;
-            for (std::size_t k = 1; k <= 6; ++k) diffs.push_back(grip_difference(p, frames.borrow_mut()->frame(k, s), s));
+            for (std::size_t k = 1; k <= 6; ++k)
+                diffs.push_back(grip_difference(p, frames.borrow_mut()->frame(k, s), s));
             for (std::size_t k = 1; k <= 6; ++k) {
                 if (k == c.body) {
                     EXPECT_LE(diffs[k - 1], 16) << "body frame " << k << " " << name;
@@ -127,7 +137,8 @@ bool shows_frame(const Pixmap& drawn, const Pixmap& frame, std::uint32_t dx, std
     for (std::uint32_t y = 0; y < frame.height(); ++y)
         for (std::uint32_t x = 0; x < frame.width(); ++x) {
             const Rgba8 a = drawn.rgba_at(x + dx, y + dy), b = frame.rgba_at(x, y);
-            if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1 || std::abs(a.a - b.a) > 1)
+            if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1 ||
+                std::abs(a.a - b.a) > 1)
                 return false;
         }
     return true;
@@ -140,9 +151,9 @@ TEST(TallowinSwitches, LeversAndButtonShowOneFramePerState) {
         std::size_t frame;
     };
     const Case cases[] = {
-        {&faceplate::BUTTON, 0, 0},     {&faceplate::BUTTON, 0.49f, 0}, {&faceplate::BUTTON, 0.5f, 1},
-        {&faceplate::BUTTON, 1, 1},     {&faceplate::TOGGLE2, 0, 0},    {&faceplate::TOGGLE2, 1, 1},
-        {&faceplate::TOGGLE3, 0, 0},    {&faceplate::TOGGLE3, 0.5f, 1}, {&faceplate::TOGGLE3, 1, 2},
+        {&faceplate::BUTTON, 0, 0},  {&faceplate::BUTTON, 0.49f, 0}, {&faceplate::BUTTON, 0.5f, 1},
+        {&faceplate::BUTTON, 1, 1},  {&faceplate::TOGGLE2, 0, 0},    {&faceplate::TOGGLE2, 1, 1},
+        {&faceplate::TOGGLE3, 0, 0}, {&faceplate::TOGGLE3, 0.5f, 1}, {&faceplate::TOGGLE3, 1, 2},
     };
     for (float s : SCALES) {
         for (const Case& c : cases) {
@@ -154,7 +165,8 @@ TEST(TallowinSwitches, LeversAndButtonShowOneFramePerState) {
             const Pixmap p = drawn(sw, rect, {.value = c.value}, s);
             const std::string name = str(c.skin->name, " at ", c.value, " at scale ", s);
             for (std::size_t k = 0; k < c.skin->layers.size(); ++k) {
-                const bool same = shows_frame(p, frames.borrow_mut()->frame(k, s), std::uint32_t(8 * s), std::uint32_t(4 * s));
+                const bool same =
+                    shows_frame(p, frames.borrow_mut()->frame(k, s), std::uint32_t(8 * s), std::uint32_t(4 * s));
                 // TOGGLE3's first and last pictures are TOGGLE2's; its frames differ from each other.
                 EXPECT_EQ(same, k == c.frame) << "frame " << k << " " << name;
             }
@@ -171,10 +183,10 @@ struct Placed {
 };
 // The front panel's pictured controls, where the faceplate expects them.
 const Placed PANEL[] = {
-    {&faceplate::KNOB, {218, 60, 64, 64}, true},    {&faceplate::KNOB, {410, 60, 64, 64}, true},
-    {&faceplate::KNOB, {520, 60, 64, 64}, true},    {&faceplate::KNOB, {618, 60, 64, 64}, true},
-    {&faceplate::KNOB, {716, 60, 64, 64}, true},    {&faceplate::KNOB, {1160, 60, 64, 64}, true},
-    {&faceplate::BUTTON, {297, 77, 30, 30}, false}, {&faceplate::TOGGLE2, {349, 69, 46, 46}, false},
+    {&faceplate::KNOB, {218, 60, 64, 64}, true},      {&faceplate::KNOB, {410, 60, 64, 64}, true},
+    {&faceplate::KNOB, {520, 60, 64, 64}, true},      {&faceplate::KNOB, {618, 60, 64, 64}, true},
+    {&faceplate::KNOB, {716, 60, 64, 64}, true},      {&faceplate::KNOB, {1160, 60, 64, 64}, true},
+    {&faceplate::BUTTON, {297, 77, 30, 30}, false},   {&faceplate::TOGGLE2, {349, 69, 46, 46}, false},
     {&faceplate::TOGGLE2, {1023, 69, 46, 46}, false}, {&faceplate::TOGGLE3, {1085, 69, 46, 46}, false},
 };
 
@@ -199,7 +211,8 @@ Pixmap panel_sheet(float s) {
     SkinCache cache;
     for (int row = 0; row < 3; ++row) {
         sheet.copy_from(plate.faceplate(s), 0, 0, w, h, 0, std::int32_t(h) * row);
-        const Transform t = Transform::from_scale(s, s).post_concat(Transform::from_translate(0, float(h) * float(row)));
+        const Transform t =
+            Transform::from_scale(s, s).post_concat(Transform::from_translate(0, float(h) * float(row)));
         for (std::size_t i = 0; i < std::size(PANEL); ++i) {
             const Placed& c = PANEL[i];
             const float value = row == 0 ? 0.0f : row == 1 ? (c.knob ? 0.5f + 5.0f / 270 : i == 6 ? 1.0f : 0.5f) : 1.0f;
@@ -224,7 +237,8 @@ TEST(TallowinPanelPicture, EveryPicturedControlInItsMainStates) {
         const auto png = panel_sheet(s).encode_png();
         ASSERT_TRUE(png.has_value());
         const auto path = dir / str("panel_widgets_x", int(s), ".png");
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
         EXPECT_GT(std::filesystem::file_size(path), 10000u) << path;
     }
 }

@@ -25,7 +25,7 @@ bool all_present(T* const* channels, std::uint32_t count) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 AudioPairing pair_audio(const clap_process& process) noexcept {
     if (process.audio_inputs_count == 0 && process.audio_outputs_count == 0) return {};
@@ -49,4 +49,4 @@ AudioPairing pair_audio(const clap_process& process) noexcept {
     return {pair, {}};
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -44,4 +44,4 @@ std::optional<EventBatch> EventBatches::next() noexcept {
     return batch;
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

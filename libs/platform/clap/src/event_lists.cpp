@@ -13,7 +13,7 @@ clap_event_param_gesture gesture(clap_id param_id, std::uint16_t type) noexcept 
     return e;
 }
 
-} // namespace
+}  // namespace
 
 using detail::record_of;
 
@@ -74,4 +74,4 @@ bool OutputEvents::gesture_end(clap_id param_id) const noexcept {
     return push(e.header);
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

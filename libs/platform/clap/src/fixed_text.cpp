@@ -28,10 +28,10 @@ std::size_t cut_point(std::string_view text, std::size_t limit) noexcept {
         if (is_continuation(byte(lead))) continue;
         return lead + sequence_length(byte(lead)) > limit ? lead : limit;
     }
-    return limit; // a stray continuation byte: nothing valid to keep whole
+    return limit;  // a stray continuation byte: nothing valid to keep whole
 }
 
-} // namespace
+}  // namespace
 
 std::size_t write_text(std::span<char> out, std::string_view text) noexcept {
     if (out.empty()) return 0;
@@ -46,4 +46,4 @@ std::string_view read_text(std::span<const char> field) noexcept {
     return {field.data(), static_cast<std::size_t>(end - field.begin())};
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -13,7 +13,7 @@ namespace {
 // Room for one message line; longer messages are cut at a character boundary.
 constexpr std::size_t LINE = 2048;
 
-} // namespace
+}  // namespace
 
 void HostHandle::query_extensions() noexcept {
     log_ = static_cast<const clap_host_log*>(extension(CLAP_EXT_LOG));
@@ -67,4 +67,4 @@ bool HostHandle::rescan_params(clap_param_rescan_flags flags) const noexcept {
     return true;
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

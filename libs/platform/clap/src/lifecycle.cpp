@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-
 namespace skeinframe::clap {
 
 namespace {
@@ -25,7 +24,7 @@ private:
     std::size_t size_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::string_view lifecycle_text(Lifecycle state) noexcept {
     switch (state) {
@@ -80,4 +79,4 @@ void report_no_instance(std::string_view call) noexcept {
     log_to_stderr(line.view());
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -39,4 +39,4 @@ bool OutStream::write_all(std::span<const std::uint8_t> bytes) const noexcept {
     return true;
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

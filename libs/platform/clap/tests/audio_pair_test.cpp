@@ -68,8 +68,7 @@ TEST(PairAudio, SortsThePortPairByWidth) {
         {Offer::NullChannel, Offer::F32, std::string(NO_SAMPLES)},
         {Offer::F32, Offer::NullChannel, std::string(NO_SAMPLES)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(outcome(c.in, c.out), c.expected) << int(c.in) << " -> " << int(c.out);
+    for (const Case& c : cases) EXPECT_EQ(outcome(c.in, c.out), c.expected) << int(c.in) << " -> " << int(c.out);
 }
 
 TEST(PairAudio, APortCountWithoutAListIsRefused) {
@@ -78,5 +77,5 @@ TEST(PairAudio, APortCountWithoutAListIsRefused) {
     EXPECT_EQ(pair_audio(p).refusal, NO_BUFFERS);
 }
 
-} // namespace
-} // namespace skeinframe::clap
+}  // namespace
+}  // namespace skeinframe::clap

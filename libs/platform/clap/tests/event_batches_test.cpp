@@ -77,5 +77,5 @@ TEST(BatchRange, LimitsEveryKindOfBoundToTheBlock) {
     }
 }
 
-} // namespace
-} // namespace skeinframe::clap
+}  // namespace
+}  // namespace skeinframe::clap

@@ -117,5 +117,5 @@ TEST(TypedEvents, NotesAndMidiReadOnlyAsTheirOwnKindOfTheCoreSpaceAndOnlyWhenWho
     EXPECT_EQ(as_midi(nullptr), std::nullopt);
 }
 
-} // namespace
-} // namespace skeinframe::clap
+}  // namespace
+}  // namespace skeinframe::clap

@@ -11,7 +11,11 @@
 namespace clap = skeinframe::clap;
 
 TEST(FixedText, WriteCutsToTheCapacityWithoutSplittingASequence) {
-    struct Case { std::string_view text; std::size_t capacity; std::string_view want; };
+    struct Case {
+        std::string_view text;
+        std::size_t capacity;
+        std::string_view want;
+    };
     // clang-format off
     const Case cases[] = {
         {"main", 8, "main"},

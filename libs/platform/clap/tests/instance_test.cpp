@@ -41,7 +41,9 @@ struct FakeShell {
             if (b.audio.kind == AudioPair::Kind::F64) return ProcessAnswer::failed("expected f32 audio");
             return ProcessAnswer::with(CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
         }
-        void flush(const InputEvents& in, const OutputEvents&) noexcept { note("audio flush " + std::to_string(in.size())); }
+        void flush(const InputEvents& in, const OutputEvents&) noexcept {
+            note("audio flush " + std::to_string(in.size()));
+        }
     };
     struct MainThread {
         Result<std::unique_ptr<Processor>> activate(double rate, std::uint32_t, std::uint32_t) {
@@ -86,7 +88,9 @@ struct FakeShell {
         bool gui_set_scale(double scale) { return note("gui scale " + std::to_string(scale).substr(0, 3)), true; }
         std::optional<GuiSize> gui_get_size() { return GuiSize{640, 80}; }
         bool gui_can_resize() { return true; }
-        std::optional<clap_gui_resize_hints> gui_resize_hints() { return clap_gui_resize_hints{true, true, true, 8, 1}; }
+        std::optional<clap_gui_resize_hints> gui_resize_hints() {
+            return clap_gui_resize_hints{true, true, true, 8, 1};
+        }
         std::optional<GuiSize> gui_adjust_size(std::uint32_t w, std::uint32_t) { return GuiSize{w, w / 8}; }
         bool gui_set_size(std::uint32_t w, std::uint32_t h) {
             return note("gui size " + std::to_string(w) + "x" + std::to_string(h)), true;
@@ -160,15 +164,15 @@ TEST_F(InstanceTest, RefusesCallsOutsideTheirLifecycleState) {
         Lifecycle after;
     };
     const Step steps[] = {
-        {"activate", false, Lifecycle::Created},      {"init", true, Lifecycle::Inactive},
-        {"init", false, Lifecycle::Inactive},         {"start", false, Lifecycle::Inactive},
-        {"reset", false, Lifecycle::Inactive},        {"deactivate", false, Lifecycle::Inactive},
-        {"activate", true, Lifecycle::Active},        {"activate", false, Lifecycle::Active},
-        {"process", false, Lifecycle::Active},        {"stop", false, Lifecycle::Active},
-        {"start", true, Lifecycle::Processing},       {"start", false, Lifecycle::Processing},
-        {"process", true, Lifecycle::Processing},     {"reset", true, Lifecycle::Processing},
-        {"stop", true, Lifecycle::Active},
-        {"deactivate", true, Lifecycle::Inactive},    {"activate", true, Lifecycle::Active},
+        {"activate", false, Lifecycle::Created},  {"init", true, Lifecycle::Inactive},
+        {"init", false, Lifecycle::Inactive},     {"start", false, Lifecycle::Inactive},
+        {"reset", false, Lifecycle::Inactive},    {"deactivate", false, Lifecycle::Inactive},
+        {"activate", true, Lifecycle::Active},    {"activate", false, Lifecycle::Active},
+        {"process", false, Lifecycle::Active},    {"stop", false, Lifecycle::Active},
+        {"start", true, Lifecycle::Processing},   {"start", false, Lifecycle::Processing},
+        {"process", true, Lifecycle::Processing}, {"reset", true, Lifecycle::Processing},
+        {"stop", true, Lifecycle::Active},        {"deactivate", true, Lifecycle::Inactive},
+        {"activate", true, Lifecycle::Active},
     };
     ::testing::internal::CaptureStderr();
     for (const Step& st : steps) {
@@ -323,11 +327,13 @@ TEST_F(InstanceTest, OffersExactlyTheDeclaredExtensionIds) {
         bool found;
     };
     const Case cases[] = {
-        {"clap.params", true},       {"clap.state", true},          {"clap.audio-ports", true},
-        {"clap.latency", true},      {"clap.note-ports", false},    {"clap.gui", true},
+        {"clap.params", true},        {"clap.state", true},
+        {"clap.audio-ports", true},   {"clap.latency", true},
+        {"clap.note-ports", false},   {"clap.gui", true},
         {"clap.timer-support", true}, {"clap.gui.x11", false},
-        {"clap.params ", false},     {"CLAP.PARAMS", false},        {"clap.param", false},
-        {"clap.audio-ports-config", false}, {"clap.render", false}, {"", false},
+        {"clap.params ", false},      {"CLAP.PARAMS", false},
+        {"clap.param", false},        {"clap.audio-ports-config", false},
+        {"clap.render", false},       {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(plugin->get_extension(plugin, c.id) != nullptr, c.found) << c.id;
     EXPECT_EQ(plugin->get_extension(plugin, nullptr), nullptr);
@@ -523,5 +529,5 @@ TEST(EntryGlue, RecordsCallTheHoldersFunctions) {
     EXPECT_EQ(Holder::last, "create");
 }
 
-} // namespace
-} // namespace skeinframe::clap
+}  // namespace
+}  // namespace skeinframe::clap

@@ -42,14 +42,34 @@ namespace ours = skeinframe::clap;
 
 // official_t<T>: T with each of our structs replaced by the reference struct of that name, so
 // that a field's type (a function pointer taking our records) compares with the reference's.
-template <class T> struct official { using type = T; };
-template <class T> using official_t = typename official<T>::type;
-template <class T> struct official<T*> { using type = official_t<T>*; };
-template <class T> struct official<const T> { using type = const official_t<T>; };
-template <class T, std::size_t N> struct official<T[N]> { using type = official_t<T>[N]; };
-template <class R, class... A> struct official<R(A...)> { using type = official_t<R>(official_t<A>...); };
+template <class T>
+struct official {
+    using type = T;
+};
+template <class T>
+using official_t = typename official<T>::type;
+template <class T>
+struct official<T*> {
+    using type = official_t<T>*;
+};
+template <class T>
+struct official<const T> {
+    using type = const official_t<T>;
+};
+template <class T, std::size_t N>
+struct official<T[N]> {
+    using type = official_t<T>[N];
+};
+template <class R, class... A>
+struct official<R(A...)> {
+    using type = official_t<R>(official_t<A>...);
+};
 
-#define PAIR(s) template <> struct official<ours::s> { using type = ::s; }
+#define PAIR(s)                \
+    template <>                \
+    struct official<ours::s> { \
+        using type = ::s;      \
+    }
 PAIR(clap_version);
 PAIR(clap_plugin_entry);
 PAIR(clap_plugin_factory);
@@ -94,32 +114,32 @@ PAIR(clap_host_thread_check);
 #undef PAIR
 
 // A plain C record: no constructors, no hidden members.
-#define C_RECORD(s)                                                                                \
+#define C_RECORD(s) \
     static_assert(std::is_standard_layout_v<ours::s> && std::is_trivial_v<ours::s>, #s ": plain C record")
 
 // A struct both declare, then each of its fields.
-#define SAME_STRUCT(s)                                                                             \
-    C_RECORD(s);                                                                                   \
-    static_assert(sizeof(ours::s) == sizeof(::s), #s ": size");                                    \
+#define SAME_STRUCT(s)                                          \
+    C_RECORD(s);                                                \
+    static_assert(sizeof(ours::s) == sizeof(::s), #s ": size"); \
     static_assert(alignof(ours::s) == alignof(::s), #s ": alignment")
-#define SAME_FIELD(s, f)                                                                           \
-    static_assert(offsetof(ours::s, f) == offsetof(::s, f), #s "." #f ": offset");                 \
+#define SAME_FIELD(s, f)                                                           \
+    static_assert(offsetof(ours::s, f) == offsetof(::s, f), #s "." #f ": offset"); \
     static_assert(std::is_same_v<official_t<decltype(ours::s::f)>, decltype(::s::f)>, #s "." #f ": type")
 
 // A struct the reference lacks: size and alignment, then each field's offset and type.
-#define STRUCT_IS(s, size, align)                                                                  \
-    C_RECORD(s);                                                                                   \
-    static_assert(sizeof(ours::s) == (size), #s ": size");                                         \
+#define STRUCT_IS(s, size, align)                          \
+    C_RECORD(s);                                           \
+    static_assert(sizeof(ours::s) == (size), #s ": size"); \
     static_assert(alignof(ours::s) == (align), #s ": alignment")
-#define FIELD_IS(s, f, offset, ...)                                                                \
-    static_assert(offsetof(ours::s, f) == (offset), #s "." #f ": offset");                         \
+#define FIELD_IS(s, f, offset, ...)                                        \
+    static_assert(offsetof(ours::s, f) == (offset), #s "." #f ": offset"); \
     static_assert(std::is_same_v<official_t<decltype(ours::s::f)>, __VA_ARGS__>, #s "." #f ": type")
 
 // Ids and constants.
-#define SAME_ID(name)                                                                              \
-    static_assert(sizeof(ours::name) == sizeof(::name) &&                                          \
-                      std::string_view(ours::name) == std::string_view(::name), #name)
-#define ID_IS(name, text)                                                                          \
+#define SAME_ID(name)                                                                                               \
+    static_assert(sizeof(ours::name) == sizeof(::name) && std::string_view(ours::name) == std::string_view(::name), \
+                  #name)
+#define ID_IS(name, text) \
     static_assert(sizeof(ours::name) == sizeof(text) && std::string_view(ours::name) == (text), #name)
 #define SAME_CONSTANT(name) static_assert(std::cmp_equal(ours::name, +::name), #name)
 #define CONSTANT_IS(name, value) static_assert(std::cmp_equal(ours::name, (value)), #name)
@@ -360,7 +380,7 @@ SAME_CONSTANT(CLAP_PARAM_IS_MODULATABLE_PER_KEY);
 SAME_CONSTANT(CLAP_PARAM_IS_MODULATABLE_PER_CHANNEL);
 SAME_CONSTANT(CLAP_PARAM_IS_MODULATABLE_PER_PORT);
 SAME_CONSTANT(CLAP_PARAM_REQUIRES_PROCESS);
-CONSTANT_IS(CLAP_PARAM_IS_ENUM, 0x10000); // new in 1.2
+CONSTANT_IS(CLAP_PARAM_IS_ENUM, 0x10000);  // new in 1.2
 SAME_CONSTANT(CLAP_PARAM_RESCAN_VALUES);
 SAME_CONSTANT(CLAP_PARAM_RESCAN_TEXT);
 SAME_CONSTANT(CLAP_PARAM_RESCAN_INFO);
@@ -563,7 +583,10 @@ STRUCT_IS(clap_audio_port_info, 288, 8);
 // ---- what the compile-time checks cannot show -----------------------------------------------
 
 TEST(ClapLayout, VersionCompatibilityMatchesTheStandardsRule) {
-    struct Case { ours::clap_version v; bool want; };
+    struct Case {
+        ours::clap_version v;
+        bool want;
+    };
     const Case cases[] = {
         {{0, 16, 0}, false}, {{0, 0, 0}, false}, {{1, 0, 0}, true},
         {{1, 2, 2}, true},   {{1, 9, 0}, true},  {{2, 0, 0}, true},
@@ -579,10 +602,15 @@ TEST(ClapLayout, VersionCompatibilityMatchesTheStandardsRule) {
 
 TEST(ClapLayout, AnEventWeWriteReadsBackThroughTheReferenceStruct) {
     int cookie = 0;
-    const ours::clap_event_param_value mine{
-        {sizeof(ours::clap_event_param_value), 17, ours::CLAP_CORE_EVENT_SPACE_ID, ours::CLAP_EVENT_PARAM_VALUE,
-         ours::CLAP_EVENT_IS_LIVE},
-        9, &cookie, -1, 2, 3, 64, 0.625};
+    const ours::clap_event_param_value mine{{sizeof(ours::clap_event_param_value), 17, ours::CLAP_CORE_EVENT_SPACE_ID,
+                                             ours::CLAP_EVENT_PARAM_VALUE, ours::CLAP_EVENT_IS_LIVE},
+                                            9,
+                                            &cookie,
+                                            -1,
+                                            2,
+                                            3,
+                                            64,
+                                            0.625};
     ::clap_event_param_value theirs;
     std::memcpy(&theirs, &mine, sizeof theirs);
     EXPECT_EQ(theirs.header.size, sizeof(::clap_event_param_value));

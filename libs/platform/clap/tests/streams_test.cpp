@@ -15,18 +15,19 @@ struct Scripted {
     std::int64_t step = 3;
     int calls = 0;
     int fail_after = 1 << 30;
-    std::int64_t answer_override = 0; // non-zero: answer this instead
+    std::int64_t answer_override = 0;  // non-zero: answer this instead
     std::size_t largest_ask = 0;       // the most bytes one read asked for
-    clap_istream in{this, [](const clap_istream* s, void* buf, std::uint64_t size) -> std::int64_t {
-                        auto& me = *static_cast<Scripted*>(s->ctx);
-                        me.largest_ask = std::max<std::size_t>(me.largest_ask, size);
-                        if (++me.calls > me.fail_after) return -1;
-                        if (me.answer_override) return me.answer_override;
-                        const std::size_t n = std::min<std::size_t>({size, std::size_t(me.step), me.bytes.size() - me.pos});
-                        std::memcpy(buf, me.bytes.data() + me.pos, n);
-                        me.pos += n;
-                        return std::int64_t(n);
-                    }};
+    clap_istream in{
+        this, [](const clap_istream* s, void* buf, std::uint64_t size) -> std::int64_t {
+            auto& me = *static_cast<Scripted*>(s->ctx);
+            me.largest_ask = std::max<std::size_t>(me.largest_ask, size);
+            if (++me.calls > me.fail_after) return -1;
+            if (me.answer_override) return me.answer_override;
+            const std::size_t n = std::min<std::size_t>({size, std::size_t(me.step), me.bytes.size() - me.pos});
+            std::memcpy(buf, me.bytes.data() + me.pos, n);
+            me.pos += n;
+            return std::int64_t(n);
+        }};
     clap_ostream out{this, [](const clap_ostream* s, const void* buf, std::uint64_t size) -> std::int64_t {
                          auto& me = *static_cast<Scripted*>(s->ctx);
                          if (++me.calls > me.fail_after) return -1;
@@ -105,5 +106,5 @@ TEST(InStream, FailsOnAnErrorAnOverclaimOrPastTheLimit) {
     EXPECT_EQ(InStream(nullptr).read_all(10).outcome, Outcome::Failed);
 }
 
-} // namespace
-} // namespace skeinframe::clap
+}  // namespace
+}  // namespace skeinframe::clap

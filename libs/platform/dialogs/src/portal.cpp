@@ -48,7 +48,7 @@ std::optional<std::string> session_bus_address() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || *runtime != '/') return std::nullopt;
     const std::string socket = std::string(runtime) + "/bus";
-    struct stat st{};
+    struct stat st {};
     if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return std::nullopt;
     char* escaped = dbus_address_escape_value(socket.c_str());
     if (!escaped) return std::nullopt;
@@ -95,8 +95,8 @@ std::optional<std::string> text_of(DBusMessage* reply) {
 
 // Writes what is queued as far as the socket takes it within a few milliseconds.
 void write_out(DBusConnection* c) {
-    for (int ms = 0; ms < CLOSE_WRITE_MS && dbus_connection_has_messages_to_send(c) && dbus_connection_get_is_connected(c);
-         ++ms) {
+    for (int ms = 0;
+         ms < CLOSE_WRITE_MS && dbus_connection_has_messages_to_send(c) && dbus_connection_get_is_connected(c); ++ms) {
         dbus_connection_read_write(c, 1);
     }
 }
@@ -164,9 +164,8 @@ Message file_chooser_call(const DialogRequest& r) {
     dbus_message_iter_init_append(m.get(), &args);
     bool good = append_string(&args, parent_window(r.parent)) && append_string(&args, r.title) &&
                 dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &options);
-    good = good && append_option(&options, "handle_token", "s", [](DBusMessageIter* v) {
-               return append_string(v, HANDLE_TOKEN);
-           });
+    good = good && append_option(&options, "handle_token", "s",
+                                 [](DBusMessageIter* v) { return append_string(v, HANDLE_TOKEN); });
     if (good && !r.filters.empty()) {
         good = append_option(&options, "filters", "a(sa(us))", [&](DBusMessageIter* v) {
             DBusMessageIter list;
@@ -178,9 +177,8 @@ Message file_chooser_call(const DialogRequest& r) {
         });
     }
     if (good && r.kind == DialogKind::SaveFile && r.suggested_name && !r.suggested_name->empty()) {
-        good = append_option(&options, "current_name", "s", [&](DBusMessageIter* v) {
-            return append_string(v, *r.suggested_name);
-        });
+        good = append_option(&options, "current_name", "s",
+                             [&](DBusMessageIter* v) { return append_string(v, *r.suggested_name); });
     }
     good = good && dbus_message_iter_close_container(&args, &options);
     return good ? std::move(m) : nullptr;
@@ -313,8 +311,8 @@ bool PortalDialog::advance(DBusMessage* reply) {
             owner_ = std::move(*owner);
             // Both rules name the portal's unique name, so the bus passes on nothing of anyone
             // else's; poll checks the sender again for messages sent to us directly.
-            const std::string rule = "type='signal',sender='" + owner_ + "',interface='" + REQUEST +
-                                     "',member='Response'";
+            const std::string rule =
+                "type='signal',sender='" + owner_ + "',interface='" + REQUEST + "',member='Response'";
             awaited_serial_ = call_bus(c, "AddMatch", rule.c_str());
             step_ = Step::ResponseMatch;
             break;

@@ -39,7 +39,7 @@ public:
 
     enum class Answer : std::uint8_t {
         Waiting,
-        Finished,     ///< `outcome` holds the result
+        Finished,  ///< `outcome` holds the result
         /// No portal can be asked (nobody owns its name, the bus refuses us or says nothing
         /// in time) or it refused the call: another dialog should be tried
         Unavailable,
@@ -75,14 +75,14 @@ private:
     bool advance(DBusMessage* reply);
 
     Connection connection_;
-    Message call_;  // the request, until it is sent
+    Message call_;                                    // the request, until it is sent
     std::chrono::steady_clock::time_point deadline_;  // for the steps before the request
     Step step_ = Step::Hello;
     std::uint32_t awaited_serial_ = 0;  // the bus call whose reply the step waits for
-    std::string unique_name_;   // ours, from the bus's greeting
-    std::string owner_;         // the portal's unique bus name, resolved before the call
-    std::string request_path_;  // where the portal's Request lives, by the naming rule
-    std::string handle_path_;   // where the call's answer says it lives (older portals differ)
+    std::string unique_name_;           // ours, from the bus's greeting
+    std::string owner_;                 // the portal's unique bus name, resolved before the call
+    std::string request_path_;          // where the portal's Request lives, by the naming rule
+    std::string handle_path_;           // where the call's answer says it lives (older portals differ)
     std::uint32_t call_serial_ = 0;
     bool finished_ = false;
 };

@@ -64,8 +64,7 @@ void end_group(pid_t pid) {
     }
     ::kill(-pid, SIGKILL);
     // Zenity has ended or was just killed; this wait only collects it.
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ private:
     /// Reads what zenity has written so far, without waiting for more.
     void drain();
 
-    pid_t pid_ = -1;  // -1 once reaped
-    int out_ = -1;    // read end of zenity's standard output, non-blocking
+    pid_t pid_ = -1;       // -1 once reaped
+    int out_ = -1;         // read end of zenity's standard output, non-blocking
     std::string printed_;  // what zenity wrote, at most MAX_PRINTED bytes
 };
 

@@ -23,8 +23,8 @@ using Reply = FakePortal::Reply;
 using Mode = FakeZenity::Mode;
 
 DialogRequest open_request(std::uint32_t parent = 0) {
-    return {DialogKind::OpenFile, "Import Presets", {{"Preset or library", {"preset", "presetbank"}}}, std::nullopt,
-            parent};
+    return {
+        DialogKind::OpenFile, "Import Presets", {{"Preset or library", {"preset", "presetbank"}}}, std::nullopt, parent};
 }
 
 DialogRequest save_request(std::string suggested, std::uint32_t parent = 0) {
@@ -183,10 +183,9 @@ protected:
 TEST_F(ZenityDialogTest, EachOptionIsOneArgument) {
     PendingDialog open = open_dialog(open_request(0x2a00007));
     EXPECT_EQ(wait_for(open), cancelled());
-    EXPECT_EQ(zenity.arguments(),
-              (std::vector<std::string>{"--file-selection", "--title=Import Presets",
-                                        "--file-filter=Preset or library | *.preset *.presetbank",
-                                        "--attach=44040199"}));
+    EXPECT_EQ(zenity.arguments(), (std::vector<std::string>{"--file-selection", "--title=Import Presets",
+                                                            "--file-filter=Preset or library | *.preset *.presetbank",
+                                                            "--attach=44040199"}));
 
     PendingDialog save = open_dialog(save_request("../..hidden/x y.preset"));
     EXPECT_EQ(wait_for(save), cancelled());

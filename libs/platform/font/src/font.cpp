@@ -120,8 +120,8 @@ Result<Font> Font::parse(std::span<const std::uint8_t> bytes) {
         impl->library = nullptr;
         return fail("the font rasteriser could not start");
     }
-    if (const FT_Error e = FT_New_Memory_Face(impl->library, impl->bytes.data(), FT_Long(impl->bytes.size()), 0,
-                                              &impl->face)) {
+    if (const FT_Error e =
+            FT_New_Memory_Face(impl->library, impl->bytes.data(), FT_Long(impl->bytes.size()), 0, &impl->face)) {
         impl->face = nullptr;
         return parse_failure(e, bytes);
     }

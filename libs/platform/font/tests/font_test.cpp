@@ -25,9 +25,7 @@ Font parse_jost() {
     return std::move(f).value();
 }
 
-double ink(const Glyph& g) {
-    return std::accumulate(g.coverage.begin(), g.coverage.end(), 0.0) / 255.0;
-}
+double ink(const Glyph& g) { return std::accumulate(g.coverage.begin(), g.coverage.end(), 0.0) / 255.0; }
 
 // The figures are those of our Jost Medium file (the 61,652-byte release): its maxp, head and
 // hhea tables, its cmap, and the hmtx advances of 'A' (690) and of the missing glyph (500).
@@ -91,8 +89,16 @@ TEST(Font, AdvancesAreTheFontUnitsScaledWithoutRounding) {
         float size;
         float advance;
     } cases[] = {
-        {11, 7.59f}, {11.25f, 7.7625f}, {22, 15.18f}, {0.25f, 0.1725f}, {0, 0}, {1.0f / 256, 0}, {-3, 0},
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0}, {4096, 2826.24f},
+        {11, 7.59f},
+        {11.25f, 7.7625f},
+        {22, 15.18f},
+        {0.25f, 0.1725f},
+        {0, 0},
+        {1.0f / 256, 0},
+        {-3, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 0},
+        {4096, 2826.24f},
         {1e30f, 6.9e29f},
     };
     for (const auto& c : cases) {

@@ -22,48 +22,48 @@ void append(cairo_t* cr, const Path& path) {
     double cx = 0, cy = 0, sx = 0, sy = 0;  // current point and contour start
     for (Path::Verb v : path.verbs()) {
         switch (v) {
-        case Path::Verb::Move:
-            cx = sx = pts[i].x;
-            cy = sy = pts[i].y;
-            cairo_move_to(cr, cx, cy);
-            i += 1;
-            break;
-        case Path::Verb::Line:
-            cx = pts[i].x;
-            cy = pts[i].y;
-            cairo_line_to(cr, cx, cy);
-            i += 1;
-            break;
-        case Path::Verb::Quad: {
-            // Degree elevation: the cubic with these control points is the same curve.
-            const double qx = pts[i].x, qy = pts[i].y, ex = pts[i + 1].x, ey = pts[i + 1].y;
-            cairo_curve_to(cr, cx + 2.0 / 3.0 * (qx - cx), cy + 2.0 / 3.0 * (qy - cy), ex + 2.0 / 3.0 * (qx - ex),
-                           ey + 2.0 / 3.0 * (qy - ey), ex, ey);
-            cx = ex;
-            cy = ey;
-            i += 2;
-            break;
-        }
-        case Path::Verb::Cubic:
-            cairo_curve_to(cr, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
-            cx = pts[i + 2].x;
-            cy = pts[i + 2].y;
-            i += 3;
-            break;
-        case Path::Verb::Close:
-            cairo_close_path(cr);
-            cx = sx;
-            cy = sy;
-            break;
+            case Path::Verb::Move:
+                cx = sx = pts[i].x;
+                cy = sy = pts[i].y;
+                cairo_move_to(cr, cx, cy);
+                i += 1;
+                break;
+            case Path::Verb::Line:
+                cx = pts[i].x;
+                cy = pts[i].y;
+                cairo_line_to(cr, cx, cy);
+                i += 1;
+                break;
+            case Path::Verb::Quad: {
+                // Degree elevation: the cubic with these control points is the same curve.
+                const double qx = pts[i].x, qy = pts[i].y, ex = pts[i + 1].x, ey = pts[i + 1].y;
+                cairo_curve_to(cr, cx + 2.0 / 3.0 * (qx - cx), cy + 2.0 / 3.0 * (qy - cy), ex + 2.0 / 3.0 * (qx - ex),
+                               ey + 2.0 / 3.0 * (qy - ey), ex, ey);
+                cx = ex;
+                cy = ey;
+                i += 2;
+                break;
+            }
+            case Path::Verb::Cubic:
+                cairo_curve_to(cr, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
+                cx = pts[i + 2].x;
+                cy = pts[i + 2].y;
+                i += 3;
+                break;
+            case Path::Verb::Close:
+                cairo_close_path(cr);
+                cx = sx;
+                cy = sy;
+                break;
         }
     }
 }
 
 cairo_filter_t filter_of(FilterQuality q) {
     switch (q) {
-    case FilterQuality::Nearest: return CAIRO_FILTER_NEAREST;
-    case FilterQuality::Bilinear: return CAIRO_FILTER_BILINEAR;
-    case FilterQuality::Bicubic: return CAIRO_FILTER_BEST;  // cairo's cubic (Catmull-Rom) resampling
+        case FilterQuality::Nearest: return CAIRO_FILTER_NEAREST;
+        case FilterQuality::Bilinear: return CAIRO_FILTER_BILINEAR;
+        case FilterQuality::Bicubic: return CAIRO_FILTER_BEST;  // cairo's cubic (Catmull-Rom) resampling
     }
     return CAIRO_FILTER_BILINEAR;
 }

@@ -57,8 +57,8 @@ inline void over(__m128i source, std::uint32_t* to) {
     }
     const __m128i zero = _mm_setzero_si128();
     const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*to)), zero);
-    const __m128i t = _mm_adds_epu16(_mm_mullo_epi16(d, _mm_set1_epi16(std::int16_t(255 - (s >> 24)))),
-                                     _mm_set1_epi16(0x80));
+    const __m128i t =
+        _mm_adds_epu16(_mm_mullo_epi16(d, _mm_set1_epi16(std::int16_t(255 - (s >> 24)))), _mm_set1_epi16(0x80));
     const __m128i scaled = _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
     *to = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_packus_epi16(scaled, zero), source)));
 }

@@ -36,8 +36,7 @@ constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a
 
 }  // namespace
 
-Pixmap::Pixmap(cairo_surface_t* surface, std::uint32_t w, std::uint32_t h)
-    : surface_(surface), width_(w), height_(h) {}
+Pixmap::Pixmap(cairo_surface_t* surface, std::uint32_t w, std::uint32_t h) : surface_(surface), width_(w), height_(h) {}
 
 Pixmap::Pixmap(Pixmap&& o) noexcept
     : surface_(std::exchange(o.surface_, nullptr)),

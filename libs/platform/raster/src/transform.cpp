@@ -19,12 +19,8 @@ Transform Transform::from_rotate_at(float degrees, float cx, float cy) {
 Transform Transform::pre_concat(const Transform& b) const {
     const Transform& a = *this;
     return {
-        a.sx * b.sx + a.kx * b.ky,
-        a.ky * b.sx + a.sy * b.ky,
-        a.sx * b.kx + a.kx * b.sy,
-        a.ky * b.kx + a.sy * b.sy,
-        a.sx * b.tx + a.kx * b.ty + a.tx,
-        a.ky * b.tx + a.sy * b.ty + a.ty,
+        a.sx * b.sx + a.kx * b.ky, a.ky * b.sx + a.sy * b.ky,        a.sx * b.kx + a.kx * b.sy,
+        a.ky * b.kx + a.sy * b.sy, a.sx * b.tx + a.kx * b.ty + a.tx, a.ky * b.tx + a.sy * b.ty + a.ty,
     };
 }
 

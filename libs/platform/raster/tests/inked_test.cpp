@@ -19,7 +19,10 @@ Pixmap bar() {
     Pixmap p = std::move(*Pixmap::make(24, 20));
     for (std::uint32_t y = BAR.y0; y < BAR.y1; ++y)
         for (std::uint32_t x = BAR.x0; x < BAR.x1; ++x)
-            p.set_rgba_at(x, y, x < 11 ? Rgba8{230, 20, 10, 255} : x == 11 ? Rgba8{90, 40, 0, 128} : Rgba8{0, 100, 20, 120});
+            p.set_rgba_at(x, y,
+                          x < 11    ? Rgba8{230, 20, 10, 255}
+                          : x == 11 ? Rgba8{90, 40, 0, 128}
+                                    : Rgba8{0, 100, 20, 120});
     return p;
 }
 

@@ -83,18 +83,16 @@ TEST(Paint, PictureOpacityScalesThePicture) {
         Rgba8 want;
     };
     const Case cases[] = {
-        {BlendMode::SourceOver, 1.0f, {128, 0, 128, 255}},
-        {BlendMode::SourceOver, 0.5f, {64, 0, 191, 255}},
-        {BlendMode::SourceOver, 0.0f, {0, 0, 255, 255}},
-        {BlendMode::Source, 1.0f, {128, 0, 0, 128}},
+        {BlendMode::SourceOver, 1.0f, {128, 0, 128, 255}}, {BlendMode::SourceOver, 0.5f, {64, 0, 191, 255}},
+        {BlendMode::SourceOver, 0.0f, {0, 0, 255, 255}},   {BlendMode::Source, 1.0f, {128, 0, 0, 128}},
         {BlendMode::Source, 0.5f, {64, 0, 128, 191}},  // half the old pixel, half the picture
     };
     for (const auto& c : cases) {
         Pixmap pm = filled(4, 4, BLUE);
         pm.draw_pixmap(0, 0, red, {c.opacity, c.blend, FilterQuality::Bilinear}, Transform::identity());
-        expect_near(pm.rgba_at(1, 1), c.want,
-                    std::string(c.blend == BlendMode::Source ? "source" : "over") + " at opacity " +
-                        std::to_string(c.opacity));
+        expect_near(
+            pm.rgba_at(1, 1), c.want,
+            std::string(c.blend == BlendMode::Source ? "source" : "over") + " at opacity " + std::to_string(c.opacity));
     }
 }
 
@@ -111,17 +109,21 @@ TEST(Paint, PictureOpacityMixesAlikeInStrokesAndFills) {
         BlendMode blend;
         Rgba8 want;  // over opaque blue, inside the stroke
     };
-    for (const Case& c : {Case{BlendMode::SourceOver, {128, 0, 127, 255}}, Case{BlendMode::Source, {128, 0, 127, 255}}}) {
+    for (const Case& c :
+         {Case{BlendMode::SourceOver, {128, 0, 127, 255}}, Case{BlendMode::Source, {128, 0, 127, 255}}}) {
         for (float scale : {1.0f, 2.0f}) {
             const Pattern p{&red, Transform::identity(), FilterQuality::Bilinear, 0.5f};
-            const std::string what = std::string(c.blend == BlendMode::Source ? "source" : "over") + " at scale " +
-                                     std::to_string(scale);
+            const std::string what =
+                std::string(c.blend == BlendMode::Source ? "source" : "over") + " at scale " + std::to_string(scale);
             const auto side = std::uint32_t(40 * scale);
             Pixmap stroked = filled(side, side, BLUE);
-            stroked.stroke_path(*line, Paint::pattern(p, true, c.blend), Stroke{6}, Transform::from_scale(scale, scale));
+            stroked.stroke_path(*line, Paint::pattern(p, true, c.blend), Stroke{6},
+                                Transform::from_scale(scale, scale));
             Pixmap rect = filled(side, side, BLUE);
             rect.fill_rect(2, 7, 16, 6, Paint::pattern(p, true, c.blend), Transform::from_scale(scale, scale));
-            const auto px = [&](float x, float y) { return std::pair{std::uint32_t(x * scale), std::uint32_t(y * scale)}; };
+            const auto px = [&](float x, float y) {
+                return std::pair{std::uint32_t(x * scale), std::uint32_t(y * scale)};
+            };
             const auto [ix, iy] = px(10, 10);
             expect_near(stroked.rgba_at(ix, iy), c.want, what + ", inside the stroke");
             expect_near(rect.rgba_at(ix, iy), c.want, what + ", inside the fill");

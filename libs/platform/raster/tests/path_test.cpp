@@ -100,7 +100,8 @@ TEST(PathBuilder, QuadraticCurveMatchesAFinePolyline) {
         if (polyline) {
             for (int i = 1; i <= 2000; ++i) {
                 const double s = i / 2000.0, u = 1 - s;
-                b.line_to(float(u * u * 4 + 2 * u * s * 70 + s * s * 60), float(u * u * 60 + 2 * u * s * 2 + s * s * 44));
+                b.line_to(float(u * u * 4 + 2 * u * s * 70 + s * s * 60),
+                          float(u * u * 60 + 2 * u * s * 2 + s * s * 44));
             }
         } else {
             b.quad_to(70, 2, 60, 44);
@@ -114,7 +115,8 @@ TEST(PathBuilder, QuadraticCurveMatchesAFinePolyline) {
         const Pixmap q = draw(false, t), l = draw(true, t);
         int worst = 0;
         for (std::uint32_t y = 0; y < 96; ++y)
-            for (std::uint32_t x = 0; x < 96; ++x) worst = std::max(worst, std::abs(q.rgba_at(x, y).a - l.rgba_at(x, y).a));
+            for (std::uint32_t x = 0; x < 96; ++x)
+                worst = std::max(worst, std::abs(q.rgba_at(x, y).a - l.rgba_at(x, y).a));
         // cairo flattens curves to within a tenth of a pixel: 26 out of 255 of coverage.
         EXPECT_LE(worst, 26) << "quadratic and polyline coverage differ (scale " << t.scale() << ")";
     }

@@ -140,8 +140,11 @@ TEST(Pixmap, CorruptPngIsRefusedWithAReason) {
         const char* what;
         std::vector<std::uint8_t> bytes;
     };
-    const Case cases[] = {{"empty", {}}, {"signature only", {png.begin(), png.begin() + 8}},
-                          {"bad signature", no_signature}, {"truncated", truncated}, {"flipped byte", flipped}};
+    const Case cases[] = {{"empty", {}},
+                          {"signature only", {png.begin(), png.begin() + 8}},
+                          {"bad signature", no_signature},
+                          {"truncated", truncated},
+                          {"flipped byte", flipped}};
     for (const auto& c : cases) {
         const auto r = Pixmap::decode_png(c.bytes);
         ASSERT_FALSE(r) << c.what;
@@ -163,7 +166,7 @@ TEST(Pixmap, CopyFromIsCutToBothPixmaps) {
     };
     const Case cases[] = {
         {"inside", 1, 1, 2, 2, 0, 0, 4},
-        {"source cut", -2, -2, 4, 4, 0, 0, 2},       // lands at (2..3, 2..3): one row fits
+        {"source cut", -2, -2, 4, 4, 0, 0, 2},  // lands at (2..3, 2..3): one row fits
         {"source cut, placed back", -2, -1, 4, 4, -2, -1, 6},
         {"destination cut", 0, 0, 4, 4, -3, 1, 2},
         {"everything", 0, 0, 4, 4, 0, 0, 12},
@@ -221,7 +224,8 @@ TEST(Pixmap, ScaledPictureHasNoEdgeFringe) {
         for (std::uint32_t y = 0; y < c.to; ++y)
             for (std::uint32_t x = 0; x < c.to; ++x) faded += out.rgba_at(x, y).a != 255;
         EXPECT_EQ(faded, 0) << c.from << " to " << c.to;
-        EXPECT_TRUE(near(out.rgba_at(0, 0), {255, 0, 0, 255})) << "top left keeps its colour: " << text(out.rgba_at(0, 0));
+        EXPECT_TRUE(near(out.rgba_at(0, 0), {255, 0, 0, 255}))
+            << "top left keeps its colour: " << text(out.rgba_at(0, 0));
         EXPECT_TRUE(near(out.rgba_at(c.to - 1, c.to - 1), premultiply({0.2f, 0.6f, 1, 1})))
             << "bottom right keeps its colour: " << text(out.rgba_at(c.to - 1, c.to - 1));
     }

@@ -37,11 +37,9 @@ TEST(Stroke, MiterLimitDecidesBetweenMiterAndBevel) {
         bool mitered;
     };
     const Case cases[] = {
-        {30, 4, true},     // ratio 3.86
-        {30, 3.5f, false},
-        {20, 4, false},    // ratio 5.76: beyond our default, within cairo's own default of 10
-        {20, 10, true},
-        {90, 1.5f, true},  // ratio 1.41
+        {30, 4, true},                        // ratio 3.86
+        {30, 3.5f, false}, {20, 4, false},    // ratio 5.76: beyond our default, within cairo's own default of 10
+        {20, 10, true},    {90, 1.5f, true},  // ratio 1.41
         {90, 1.3f, false},
     };
     for (const auto& c : cases) {
@@ -49,10 +47,8 @@ TEST(Stroke, MiterLimitDecidesBetweenMiterAndBevel) {
         s.width = 10;
         s.miter_limit = c.limit;
         const int a = beyond_the_bevel(c.angle, s);
-        if (c.mitered)
-            EXPECT_GT(a, 200) << c.angle << " degrees, limit " << c.limit;
-        else
-            EXPECT_EQ(a, 0) << c.angle << " degrees, limit " << c.limit;
+        if (c.mitered) EXPECT_GT(a, 200) << c.angle << " degrees, limit " << c.limit;
+        else EXPECT_EQ(a, 0) << c.angle << " degrees, limit " << c.limit;
     }
 }
 

@@ -35,7 +35,8 @@ TEST(Transform, ScaleIsTheLengthOfTheFirstColumn) {
 }
 
 TEST(Transform, InvertsOnlyWhatCanBeUndone) {
-    const Transform t = Transform::from_rotate_at(33, 5, 7).pre_scale(2, 0.5f).post_concat(Transform::from_translate(3, 4));
+    const Transform t =
+        Transform::from_rotate_at(33, 5, 7).pre_scale(2, 0.5f).post_concat(Transform::from_translate(3, 4));
     const auto inv = t.invert();
     ASSERT_TRUE(inv);
     expect_point(inv->map(t.map({11, -3})), {11, -3}, "round trip");

@@ -37,14 +37,10 @@ Result<Timer> WindowContext::register_timer(std::chrono::nanoseconds interval) {
     return shell_->register_timer(interval);
 }
 
-std::shared_ptr<xcb_connection_t> WindowContext::connection() const {
-    return shell_ ? shell_->connection() : nullptr;
-}
+std::shared_ptr<xcb_connection_t> WindowContext::connection() const { return shell_ ? shell_->connection() : nullptr; }
 
 std::uint32_t WindowContext::window_id() const { return shell_ ? shell_->window() : 0; }
 
-int WindowContext::file_descriptor() const {
-    return shell_ ? xcb_get_file_descriptor(shell_->connection().get()) : -1;
-}
+int WindowContext::file_descriptor() const { return shell_ ? xcb_get_file_descriptor(shell_->connection().get()) : -1; }
 
 }  // namespace skeinframe::window

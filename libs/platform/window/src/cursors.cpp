@@ -2,7 +2,6 @@
 
 #include <xcb/xcb_cursor.h>
 
-
 namespace skeinframe::window {
 
 namespace {

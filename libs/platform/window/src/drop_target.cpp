@@ -104,7 +104,8 @@ bool DropTarget::on_client_message(const xcb_client_message_event_t& message, co
         positioned_ = true;
         accepted_ = uri_list_ && status == EventStatus::AcceptDrop;
         // Bit 1: keep sending positions; the empty rectangle asks for them everywhere.
-        send(source_, atoms_.status, {window_, (accepted_ ? 1u : 0u) | 2u, 0, 0, accepted_ ? atoms_.action_copy : NO_ATOM});
+        send(source_, atoms_.status,
+             {window_, (accepted_ ? 1u : 0u) | 2u, 0, 0, accepted_ ? atoms_.action_copy : NO_ATOM});
     } else if (type == atoms_.leave) {
         if (positioned_) deliver(DragLeft{});
         reset();
@@ -125,10 +126,11 @@ bool DropTarget::on_selection_notify(const xcb_selection_notify_event_t& notify,
     if (!awaiting_data_ || notify.requestor != window_ || notify.selection != atoms_.selection) return false;
     std::vector<std::filesystem::path> paths;
     if (notify.property != XCB_NONE) {
-        const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 1, window_, notify.property, XCB_GET_PROPERTY_TYPE_ANY, 0, MAX_URI_LIST_WORDS),
-            nullptr));
+        const XReply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 1, window_, notify.property, XCB_GET_PROPERTY_TYPE_ANY,
+                                                    0, MAX_URI_LIST_WORDS),
+                                   nullptr));
         if (reply && reply->format == 8) {
             const std::string_view text(static_cast<const char*>(xcb_get_property_value(reply.get())),
                                         static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));

@@ -47,9 +47,10 @@ Result<void> usable_visual(xcb_connection_t* c, xcb_window_t window, std::uint8_
         for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d)) {
             for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
                 if (v.data->visual_id != attributes->visual) continue;
-                const bool rgb = v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
-                const bool true_colour = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
-                                         v.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+                const bool rgb =
+                    v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+                const bool true_colour =
+                    v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR || v.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
                 if (rgb && true_colour) return ok();
                 return fail("the frame buffer's window is not of 8-bit RGB true colour");
             }
@@ -164,8 +165,8 @@ private:
             cookies.push_back(xcb_shm_put_image_checked(
                 c, window_, gc_, static_cast<std::uint16_t>(width_), static_cast<std::uint16_t>(height_),
                 static_cast<std::uint16_t>(r.x), static_cast<std::uint16_t>(r.y), static_cast<std::uint16_t>(r.w),
-                static_cast<std::uint16_t>(r.h), static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y),
-                DEPTH, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shm_.seg, 0));
+                static_cast<std::uint16_t>(r.h), static_cast<std::int16_t>(r.x), static_cast<std::int16_t>(r.y), DEPTH,
+                XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shm_.seg, 0));
         }
         std::uint8_t failed = 0;
         for (const xcb_void_cookie_t cookie : cookies) {

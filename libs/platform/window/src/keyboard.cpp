@@ -13,10 +13,10 @@ namespace skeinframe::window {
 
 namespace {
 
-constexpr std::uint16_t MAP_PARTS =
-    XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
-    XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
-    XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+constexpr std::uint16_t MAP_PARTS = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
+                                    XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
+                                    XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
+                                    XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
 constexpr std::uint16_t EVENTS = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
 
 // The XKB event code sits in the byte after the response type.
@@ -42,8 +42,7 @@ bool Keyboard::attach(xcb_connection_t* connection) {
     connection_ = connection;
     std::uint8_t first_event = 0;
     if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &first_event,
-                                     nullptr)) {
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &first_event, nullptr)) {
         return false;
     }
     first_event_ = first_event;
@@ -57,11 +56,10 @@ bool Keyboard::attach(xcb_connection_t* connection) {
     xcb_xkb_select_events(connection, static_cast<xcb_xkb_device_spec_t>(device_), EVENTS, 0, EVENTS, MAP_PARTS,
                           MAP_PARTS, nullptr);
     // Held keys repeat as presses alone, without a release before each.
-    xcb_discard_reply(connection,
-                      xcb_xkb_per_client_flags(connection, static_cast<xcb_xkb_device_spec_t>(device_),
-                                               XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
-                                               XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0)
-                          .sequence);
+    xcb_discard_reply(connection, xcb_xkb_per_client_flags(connection, static_cast<xcb_xkb_device_spec_t>(device_),
+                                                           XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+                                                           XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0)
+                                      .sequence);
     return true;
 }
 

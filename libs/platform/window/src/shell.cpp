@@ -20,8 +20,7 @@ constexpr std::uint32_t MAX_RESOURCE_WORDS = 1u << 18;
 constexpr std::uint32_t EVENT_MASK =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_POINTER_MOTION |
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_ENTER_WINDOW |
-    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-    XCB_EVENT_MASK_FOCUS_CHANGE;
+    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
 
 // WM_NORMAL_HINTS: flags, then fields in 32-bit words; the minimum and maximum sizes.
 constexpr std::uint32_t HINT_MIN_SIZE = 1 << 4;
@@ -56,8 +55,7 @@ std::optional<double> system_scale_of(xcb_connection_t* c) {
     const xcb_screen_t* first = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!first) return std::nullopt;
     const XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, first->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, MAX_RESOURCE_WORDS),
+        c, xcb_get_property(c, 0, first->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, MAX_RESOURCE_WORDS),
         nullptr));
     if (!reply || reply->format != 8) return std::nullopt;
     return scale_from_resources(std::string_view(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -84,12 +82,12 @@ Result<void> flushed(xcb_connection_t* c) {
 
 PointerButton button_of(std::uint8_t detail) {
     switch (detail) {
-    case 1: return {PointerButton::Kind::Left};
-    case 2: return {PointerButton::Kind::Middle};
-    case 3: return {PointerButton::Kind::Right};
-    case 8: return {PointerButton::Kind::Back};
-    case 9: return {PointerButton::Kind::Forward};
-    default: return PointerButton::other(detail);
+        case 1: return {PointerButton::Kind::Left};
+        case 2: return {PointerButton::Kind::Middle};
+        case 3: return {PointerButton::Kind::Right};
+        case 8: return {PointerButton::Kind::Back};
+        case 9: return {PointerButton::Kind::Forward};
+        default: return PointerButton::other(detail);
     }
 }
 
@@ -97,11 +95,11 @@ PointerButton button_of(std::uint8_t detail) {
 // turning the wheel up raises a value.
 std::optional<ScrollDelta> wheel_of(std::uint8_t detail) {
     switch (detail) {
-    case 4: return ScrollDelta{ScrollDelta::Unit::Lines, 0, 1};
-    case 5: return ScrollDelta{ScrollDelta::Unit::Lines, 0, -1};
-    case 6: return ScrollDelta{ScrollDelta::Unit::Lines, -1, 0};
-    case 7: return ScrollDelta{ScrollDelta::Unit::Lines, 1, 0};
-    default: return std::nullopt;
+        case 4: return ScrollDelta{ScrollDelta::Unit::Lines, 0, 1};
+        case 5: return ScrollDelta{ScrollDelta::Unit::Lines, 0, -1};
+        case 6: return ScrollDelta{ScrollDelta::Unit::Lines, -1, 0};
+        case 7: return ScrollDelta{ScrollDelta::Unit::Lines, 1, 0};
+        default: return std::nullopt;
     }
 }
 
@@ -122,12 +120,11 @@ Result<std::unique_ptr<Shell>> Shell::create(const WindowSettings& settings) {
     if (!screen) return fail("Invalid parent window handle: " + settings.parent.describe());
 
     static constexpr std::array<std::string_view, 13> NAMES{
-        "_NET_WM_NAME", "UTF8_STRING",  "XdndAware",     "XdndEnter",    "XdndPosition",
-        "XdndStatus",   "XdndLeave",    "XdndDrop",      "XdndFinished", "XdndSelection",
-        "XdndTypeList", "XdndActionCopy", "text/uri-list",
+        "_NET_WM_NAME", "UTF8_STRING",  "XdndAware",     "XdndEnter",    "XdndPosition",   "XdndStatus",    "XdndLeave",
+        "XdndDrop",     "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list",
     };
     const auto atoms = intern(c, NAMES);
-    const DropAtoms drop{atoms[2], atoms[3], atoms[4],  atoms[5],  atoms[6],  atoms[7],
+    const DropAtoms drop{atoms[2], atoms[3], atoms[4],  atoms[5],  atoms[6], atoms[7],
                          atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 
     const xcb_window_t window = xcb_generate_id(c);
@@ -140,14 +137,13 @@ Result<std::unique_ptr<Shell>> Shell::create(const WindowSettings& settings) {
     shell->height_ = shell->physical(size.height);
 
     const std::array<std::uint32_t, 4> values{XCB_BACK_PIXMAP_NONE, 0, EVENT_MASK, screen->default_colormap};
-    auto created = checked(
-        c,
-        xcb_create_window_checked(c, screen->root_depth, window, *parent, 0, 0, static_cast<std::uint16_t>(shell->width_),
-                                  static_cast<std::uint16_t>(shell->height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                                  screen->root_visual,
-                                  XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
-                                  values.data()),
-        "could not create the window");
+    auto created =
+        checked(c,
+                xcb_create_window_checked(
+                    c, screen->root_depth, window, *parent, 0, 0, static_cast<std::uint16_t>(shell->width_),
+                    static_cast<std::uint16_t>(shell->height_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values.data()),
+                "could not create the window");
     if (!created) {
         shell->alive_ = false;
         return fail(std::move(created).error());
@@ -226,8 +222,7 @@ Result<void> Shell::resize(LogicalSize size) {
     if (!usable_scale(size.width) || !usable_scale(size.height)) return fail("Invalid window size");
     const std::array<std::uint32_t, 2> values{physical(size.width), physical(size.height)};
     if (!resizable_) set_size_hints(values[0], values[1]);
-    xcb_configure_window(connection_.get(), window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                         values.data());
+    xcb_configure_window(connection_.get(), window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values.data());
     return flushed(connection_.get());
 }
 
@@ -288,83 +283,83 @@ void Shell::pump() {
 void Shell::dispatch(const xcb_generic_event_t& event) {
     const std::uint8_t type = event.response_type & 0x7F;
     switch (type) {
-    case XCB_EXPOSE:
-        if (as<xcb_expose_event_t>(event).window != window_) return;
-        handler_->damage();
-        redraw_ = true;
-        return;
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto& e = as<xcb_configure_notify_event_t>(event);
-        if (e.window != window_ || (e.width == width_ && e.height == height_)) return;
-        width_ = std::max<std::uint32_t>(e.width, 1);
-        height_ = std::max<std::uint32_t>(e.height, 1);
-        report(handler_->resized(size(), scale_));
-        return;
-    }
-    case XCB_DESTROY_NOTIFY:
-        if (as<xcb_destroy_notify_event_t>(event).window == window_) alive_ = false;
-        return;
-    case XCB_MOTION_NOTIFY: {
-        const auto& e = as<xcb_motion_notify_event_t>(event);
-        deliver(PointerMoved{double(e.event_x), double(e.event_y), modifiers_of(e.state)});
-        return;
-    }
-    case XCB_BUTTON_PRESS: {
-        const auto& e = as<xcb_button_press_event_t>(event);
-        if (const auto wheel = wheel_of(e.detail)) {
-            deliver(WheelScrolled{*wheel, modifiers_of(e.state)});
-        } else {
-            deliver(ButtonPressed{button_of(e.detail), modifiers_of(e.state)});
-        }
-        return;
-    }
-    case XCB_BUTTON_RELEASE: {
-        const auto& e = as<xcb_button_release_event_t>(event);
-        if (!wheel_of(e.detail)) deliver(ButtonReleased{button_of(e.detail), modifiers_of(e.state)});
-        return;
-    }
-    case XCB_ENTER_NOTIFY:
-        if (as<xcb_enter_notify_event_t>(event).detail != XCB_NOTIFY_DETAIL_INFERIOR) deliver(PointerEntered{});
-        return;
-    case XCB_LEAVE_NOTIFY:
-        if (as<xcb_leave_notify_event_t>(event).detail != XCB_NOTIFY_DETAIL_INFERIOR) deliver(PointerLeft{});
-        return;
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE: {
-        const auto& e = as<xcb_key_press_event_t>(event);
-        auto key = keyboard_.key_value(e.detail, e.state);
-        if (!key) return;
-        if (type == XCB_KEY_PRESS) {
-            deliver(KeyPressed{std::move(*key), modifiers_of(e.state)});
-        } else {
-            deliver(KeyReleased{std::move(*key), modifiers_of(e.state)});
-        }
-        return;
-    }
-    case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: {
-        const auto& e = as<xcb_focus_in_event_t>(event);
-        if (e.event != window_ || e.detail == XCB_NOTIFY_DETAIL_POINTER || e.detail == XCB_NOTIFY_DETAIL_INFERIOR) {
+        case XCB_EXPOSE:
+            if (as<xcb_expose_event_t>(event).window != window_) return;
+            handler_->damage();
+            redraw_ = true;
+            return;
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& e = as<xcb_configure_notify_event_t>(event);
+            if (e.window != window_ || (e.width == width_ && e.height == height_)) return;
+            width_ = std::max<std::uint32_t>(e.width, 1);
+            height_ = std::max<std::uint32_t>(e.height, 1);
+            report(handler_->resized(size(), scale_));
             return;
         }
-        if (type == XCB_FOCUS_IN) {
-            deliver(FocusGained{});
-        } else {
-            deliver(FocusLost{});
+        case XCB_DESTROY_NOTIFY:
+            if (as<xcb_destroy_notify_event_t>(event).window == window_) alive_ = false;
+            return;
+        case XCB_MOTION_NOTIFY: {
+            const auto& e = as<xcb_motion_notify_event_t>(event);
+            deliver(PointerMoved{double(e.event_x), double(e.event_y), modifiers_of(e.state)});
+            return;
         }
-        return;
-    }
-    case XCB_CLIENT_MESSAGE:
-        drop_target_.on_client_message(as<xcb_client_message_event_t>(event),
-                                       [this](const Event& e) { return deliver(e); });
-        return;
-    case XCB_SELECTION_NOTIFY:
-        drop_target_.on_selection_notify(as<xcb_selection_notify_event_t>(event),
-                                         [this](const Event& e) { return deliver(e); });
-        return;
-    default:
-        if (keyboard_.is_xkb_event(event)) keyboard_.on_xkb_event(event);
-        return;
+        case XCB_BUTTON_PRESS: {
+            const auto& e = as<xcb_button_press_event_t>(event);
+            if (const auto wheel = wheel_of(e.detail)) {
+                deliver(WheelScrolled{*wheel, modifiers_of(e.state)});
+            } else {
+                deliver(ButtonPressed{button_of(e.detail), modifiers_of(e.state)});
+            }
+            return;
+        }
+        case XCB_BUTTON_RELEASE: {
+            const auto& e = as<xcb_button_release_event_t>(event);
+            if (!wheel_of(e.detail)) deliver(ButtonReleased{button_of(e.detail), modifiers_of(e.state)});
+            return;
+        }
+        case XCB_ENTER_NOTIFY:
+            if (as<xcb_enter_notify_event_t>(event).detail != XCB_NOTIFY_DETAIL_INFERIOR) deliver(PointerEntered{});
+            return;
+        case XCB_LEAVE_NOTIFY:
+            if (as<xcb_leave_notify_event_t>(event).detail != XCB_NOTIFY_DETAIL_INFERIOR) deliver(PointerLeft{});
+            return;
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE: {
+            const auto& e = as<xcb_key_press_event_t>(event);
+            auto key = keyboard_.key_value(e.detail, e.state);
+            if (!key) return;
+            if (type == XCB_KEY_PRESS) {
+                deliver(KeyPressed{std::move(*key), modifiers_of(e.state)});
+            } else {
+                deliver(KeyReleased{std::move(*key), modifiers_of(e.state)});
+            }
+            return;
+        }
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT: {
+            const auto& e = as<xcb_focus_in_event_t>(event);
+            if (e.event != window_ || e.detail == XCB_NOTIFY_DETAIL_POINTER || e.detail == XCB_NOTIFY_DETAIL_INFERIOR) {
+                return;
+            }
+            if (type == XCB_FOCUS_IN) {
+                deliver(FocusGained{});
+            } else {
+                deliver(FocusLost{});
+            }
+            return;
+        }
+        case XCB_CLIENT_MESSAGE:
+            drop_target_.on_client_message(as<xcb_client_message_event_t>(event),
+                                           [this](const Event& e) { return deliver(e); });
+            return;
+        case XCB_SELECTION_NOTIFY:
+            drop_target_.on_selection_notify(as<xcb_selection_notify_event_t>(event),
+                                             [this](const Event& e) { return deliver(e); });
+            return;
+        default:
+            if (keyboard_.is_xkb_event(event)) keyboard_.on_xkb_event(event);
+            return;
     }
 }
 

@@ -74,7 +74,7 @@ private:
     std::uint32_t width_ = 1;   // window pixels
     std::uint32_t height_ = 1;  // window pixels
     bool resizable_ = true;
-    bool alive_ = true;         // false once the X window was destroyed under us
+    bool alive_ = true;  // false once the X window was destroyed under us
     bool redraw_ = false;
     bool in_callback_ = false;  // inside a pump or a handler call: no nested pump
     std::string last_report_;

@@ -24,12 +24,12 @@ enum class StereoMode : std::uint8_t { Mono = 0, Separate = 1, Linked = 2 };
 
 /// A full set of the chain's targets and flags, in the chain's own units: what a chain starts from.
 struct Settings {
-    float gain;         ///< linear input gain
-    float gamma_log;    ///< base-10 logarithm of γ
-    float bits;         ///< bit depth
-    float smoothing;    ///< 0..1
-    float mix;          ///< wet share 0..1
-    float decay;        ///< detector release time in seconds
+    float gain;       ///< linear input gain
+    float gamma_log;  ///< base-10 logarithm of γ
+    float bits;       ///< bit depth
+    float smoothing;  ///< 0..1
+    float mix;        ///< wet share 0..1
+    float decay;      ///< detector release time in seconds
     StereoMode stereo;
     bool auto_gain;
     bool symmetric;
@@ -71,17 +71,17 @@ struct Detectors {
 
 /// Everything the chain holds, readable for inspection.
 struct ChainState {
-    Detectors detectors[2];  ///< channel 0 and channel 1 (the latter used only in Separate mode)
-    Ramp gain_ramp;          ///< linear gain over the current block
-    Ramp mix_ramp;           ///< wet share over the current block
-    float sample_rate;       ///< Hz
-    Smoothed gain;           ///< linear input gain
-    Smoothed gamma_log;      ///< base-10 logarithm of γ
-    Smoothed bits;           ///< bit depth
-    Smoothed smoothing;      ///< 0..1
-    Smoothed mix;            ///< wet share 0..1
-    float decay_target;      ///< detector release time in seconds, as last set
-    float applied_decay;     ///< the release time the coefficients were made for (NaN: remake them)
+    Detectors detectors[2];    ///< channel 0 and channel 1 (the latter used only in Separate mode)
+    Ramp gain_ramp;            ///< linear gain over the current block
+    Ramp mix_ramp;             ///< wet share over the current block
+    float sample_rate;         ///< Hz
+    Smoothed gain;             ///< linear input gain
+    Smoothed gamma_log;        ///< base-10 logarithm of γ
+    Smoothed bits;             ///< bit depth
+    Smoothed smoothing;        ///< 0..1
+    Smoothed mix;              ///< wet share 0..1
+    float decay_target;        ///< detector release time in seconds, as last set
+    float applied_decay;       ///< the release time the coefficients were made for (NaN: remake them)
     crush::Prepared prepared;  ///< the quantiser, rewritten by every tick
     StereoMode stereo;
     bool auto_gain;

@@ -20,7 +20,10 @@ public:
     /// Every sample to 0; the write position stays.
     void clear() noexcept;
     /// Stores the newest sample.
-    void write(float x) noexcept { buffer_[write_] = x; write_ = (write_ + 1) & mask_; }
+    void write(float x) noexcept {
+        buffer_[write_] = x;
+        write_ = (write_ + 1) & mask_;
+    }
     /// The sample `delay` whole samples before the newest (0: the newest), delay < size().
     float tap(std::size_t delay) const noexcept { return buffer_[(write_ - 1 - delay) & mask_]; }
     /// The signal `delay` samples before the newest, limited to 0 .. size() - 4 (NaN reads 0):

@@ -66,7 +66,7 @@ private:
     double target_ = 1000.0;
     // Cleared by start:
     double input_peak_ = 0.0;  // the largest |input| since the last crossing
-    double measured_ = 0.0;   // the frequency of the last period accepted, Hz (0: none yet)
+    double measured_ = 0.0;    // the frequency of the last period accepted, Hz (0: none yet)
     double deviation_ = 0.0;
     double estimate_ = 1000.0;
     double slope_ = 0.0;  // the estimate's smoothed change per sample, Hz

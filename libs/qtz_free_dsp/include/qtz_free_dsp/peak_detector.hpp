@@ -52,9 +52,9 @@ private:
 
     bool has_previous_ = false;
     std::uint64_t previous_position_ = 0;
-    std::vector<float> magnitudes_;  // largest / 2: |X[k]| of the current frame
-    std::vector<float> smoothed_;    // largest / 2: |X[k]|^2 smoothed over frames
-    std::vector<float> previous_;    // largest: the previous frame's packed spectrum
+    std::vector<float> magnitudes_;    // largest / 2: |X[k]| of the current frame
+    std::vector<float> smoothed_;      // largest / 2: |X[k]|^2 smoothed over frames
+    std::vector<float> previous_;      // largest: the previous frame's packed spectrum
     std::vector<DetectedPeak> peaks_;  // largest / 4; the first count_ are valid
     std::size_t count_ = 0;
     std::size_t window_ = 0;

@@ -24,8 +24,8 @@ float power(std::span<const float> spectrum, std::size_t k) noexcept;
 /// 1 .. n/2 - 1, b = sample_rate / n) whose power exceeds the band's mean power by threshold_db,
 /// loudest first, at most out.size() of them; an equal amplitude keeps the lower frequency
 /// ahead. Answers how many were written.
-std::size_t peaks_between(std::span<const float> spectrum, std::span<Peak> out, float sample_rate, float low, float high,
-                          float threshold_db) noexcept;
+std::size_t peaks_between(std::span<const float> spectrum, std::span<Peak> out, float sample_rate, float low,
+                          float high, float threshold_db) noexcept;
 
 /// peaks_between over the whole spectrum.
 std::size_t peaks(std::span<const float> spectrum, std::span<Peak> out, float sample_rate, float threshold_db) noexcept;

@@ -17,13 +17,13 @@ namespace qtz_free_ui::crush_view {
 
 /// The settings one cycle is crushed with, in the parameters' own units.
 struct CrushCycle {
-    float gain = 0.0f;        ///< dB
-    float gamma = 0.0f;       ///< base-10 logarithm of the warp factor, as the Gamma parameter stores it
+    float gain = 0.0f;   ///< dB
+    float gamma = 0.0f;  ///< base-10 logarithm of the warp factor, as the Gamma parameter stores it
     float bits = 4.0f;
-    float smoothing = 0.0f;   ///< percent
-    float mix = 100.0f;       ///< percent
-    bool automatic = false;   ///< the automatic gain is on
-    bool symmetric = false;   ///< the Symmetric grid
+    float smoothing = 0.0f;  ///< percent
+    float mix = 100.0f;      ///< percent
+    bool automatic = false;  ///< the automatic gain is on
+    bool symmetric = false;  ///< the Symmetric grid
 };
 
 /// n (dry, wet) pairs of one sine cycle sampled half a step off the zero crossings; the wet
@@ -52,9 +52,9 @@ public:
 
     std::optional<std::array<float, 7>> values;  ///< as last taken, in the order of `params`
     std::array<skeinframe::ParamIndex, 7> params;
-    float dry_alpha = 0.3f;   ///< opacity of the input trace
-    float wet_width = 1.5f;   ///< stroke width of the output trace, logical units
-    float inset = 5.0f;       ///< margin between the screen's edge and the plot, logical units
+    float dry_alpha = 0.3f;  ///< opacity of the input trace
+    float wet_width = 1.5f;  ///< stroke width of the output trace, logical units
+    float inset = 5.0f;      ///< margin between the screen's edge and the plot, logical units
     Rgb screen{169, 184, 114};
     Rgb axis{142, 156, 92};
     Rgb dry{60, 71, 44};

@@ -40,6 +40,7 @@ List move_menu(Size bounds, const SharedCell& shared, Point anchor, PresetPath p
 /// The save-as dialog (280 × 130 over the anchor) for the current values: the current name or
 /// "New Preset", the current user folder, else a folder the randomiser suggested, else the hint.
 /// A name that exists asks "Replace “{}”?" first. None when the session has no store.
-std::unique_ptr<dialog::SaveAs> save_as_dialog(EditorState& state, const Rect& anchor, std::optional<std::string> folder_hint);
+std::unique_ptr<dialog::SaveAs> save_as_dialog(EditorState& state, const Rect& anchor,
+                                               std::optional<std::string> folder_hint);
 
 }  // namespace skeinframe::browser

@@ -37,8 +37,8 @@ struct Entry {
 struct PlaceRow {
     enum class Kind : std::uint8_t { Header, Place, NewFolder };
     Kind kind = Kind::NewFolder;
-    std::string label;                  ///< a header's text ("FACTORY" or "USER")
-    skeinframe::Place place;            ///< a place row's place
+    std::string label;        ///< a header's text ("FACTORY" or "USER")
+    skeinframe::Place place;  ///< a place row's place
 
     static PlaceRow header(std::string label) { return {Kind::Header, std::move(label), {}}; }
     static PlaceRow of(skeinframe::Place place) { return {Kind::Place, {}, std::move(place)}; }

@@ -25,7 +25,8 @@ inline constexpr float BUTTON_H = 22.0f;
 /// Fills the rectangle rounded by 3, anti-aliased; nothing when it has no path.
 void fill_rounded(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform);
 /// Strokes the rectangle rounded by 3, `width` wide and lying just inside it.
-void outline_in(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform, float width);
+void outline_in(raster::Pixmap& pixmap, const Rect& rect, ThemeColour colour, const raster::Transform& transform,
+                float width);
 /// `outline_in` in the theme's outline colour, one physical pixel wide.
 void outline(raster::Pixmap& pixmap, const Rect& rect, const raster::Transform& transform);
 /// Draws one line of text with its pen at x, centred on the box's middle by its line metrics and
@@ -34,8 +35,8 @@ float label(const Face& face, const Shared<Text>& text, raster::Pixmap& pixmap, 
             const Rect& box, ThemeColour colour, const raster::Transform& transform);
 /// A button: filled in the selection colour when primary, in the hover colour over that when
 /// hot, outlined, its text centred in the text colour.
-void button(const Face& face, const Shared<Text>& text, raster::Pixmap& pixmap, std::string_view caption, const Rect& box,
-            bool hot, bool primary, const raster::Transform& transform);
+void button(const Face& face, const Shared<Text>& text, raster::Pixmap& pixmap, std::string_view caption,
+            const Rect& box, bool hot, bool primary, const raster::Transform& transform);
 /// A box of the given size centred over the anchor and moved to stay 2 units inside the bounds
 /// (0, 0, bound_w, bound_h), its corner rounded to whole units.
 Rect centred_over(const Rect& anchor, float width, float height, float bound_w, float bound_h);

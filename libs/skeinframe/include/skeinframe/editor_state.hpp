@@ -63,8 +63,8 @@ public:
     /// group. A binding count that differs from the control count, a binding whose parameter is
     /// outside the table or whose control it does not suit, and 65536 page groups or more, stop
     /// the program: they are faults of the product's definition.
-    EditorState(const Layout& layout, std::span<const ParamSpec> params,
-                std::vector<std::unique_ptr<Binding>> bindings, std::unique_ptr<EngineLink> link);
+    EditorState(const Layout& layout, std::span<const ParamSpec> params, std::vector<std::unique_ptr<Binding>> bindings,
+                std::unique_ptr<EngineLink> link);
     EditorState(EditorState&&) = default;
     EditorState& operator=(EditorState&&) = default;
 
@@ -217,8 +217,8 @@ public:
 
     /// Loads a preset as one undo step: pending edits go out first, then the preset-load event,
     /// then for each parameter whose value changes (parameters the preset does not name, or names
-    /// only with not-a-number, go to their defaults; infinities go to the range's ends) a gesture begin, the value and a
-    /// gesture end. The preset becomes current (name, comment; the place is the caller's).
+    /// only with not-a-number, go to their defaults; infinities go to the range's ends) a gesture begin, the value and
+    /// a gesture end. The preset becomes current (name, comment; the place is the caller's).
     void load_preset(const Preset& preset);
     /// Loads "Init" (every parameter at its default); no name and no place afterwards.
     void init_preset();

@@ -152,7 +152,7 @@ private:
     std::vector<std::pair<ControlId, Shared<EditorWidget>>> widgets_;
     std::vector<WidgetState> states_;
     ControlEvents events_;
-    ControlEvents dispatching_;  // the events `dispatch` works through (kept for its storage)
+    ControlEvents dispatching_;          // the events `dispatch` works through (kept for its storage)
     std::vector<Shared<Panel>> panels_;  // bottom first
     std::optional<ShownTip> tip_;
     std::optional<std::string> status_;

@@ -24,8 +24,8 @@ using ListAction = std::move_only_function<Reply(std::size_t, EditorState&)>;
 /// Paints a row's small picture: (pixmap, picture box in logical units, row index, the row's text
 /// colour, transform). It runs while the list holds the shared glyph cache, so it draws no text
 /// through it.
-using GlyphPainter =
-    std::shared_ptr<const std::function<void(raster::Pixmap&, const Rect&, std::size_t, ThemeColour, const raster::Transform&)>>;
+using GlyphPainter = std::shared_ptr<
+    const std::function<void(raster::Pixmap&, const Rect&, std::size_t, ThemeColour, const raster::Transform&)>>;
 
 /// Rows 18 logical pixels high inside a rounded box, with a selected and a hovered row, optional
 /// dimmed rows and pictures, and a thin scroll bar when the rows do not fit. A press selects, a

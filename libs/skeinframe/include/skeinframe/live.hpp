@@ -63,7 +63,7 @@ struct Live {
     std::optional<double> scope_time;  ///< ms: when the scope window was last taken
     std::vector<float> window;         ///< the latest triggered scope window, WINDOW samples once filled
     std::vector<MeterState> meters;
-    std::vector<float> frame;          ///< the engine's latest frame words
+    std::vector<float> frame;  ///< the engine's latest frame words
     /// The look every live scope copies (its own sample list is not used); its refresh and
     /// trigger level steer the window.
     Scope scope;
@@ -72,7 +72,7 @@ struct Live {
     std::uint64_t window_generation = 0;                  ///< counts changes of `window`
     std::uint64_t scope_generation = 0;                   ///< counts scope reads that brought new audio
     std::array<std::array<float, 2>, TelemetryBlock::METER_SLOTS> engine_peaks{};  ///< per engine meter slot
-    std::array<float, TelemetryBlock::VALUE_COUNT> values{};                        ///< the engine values
+    std::array<float, TelemetryBlock::VALUE_COUNT> values{};                       ///< the engine values
     std::uint64_t values_generation = 0;
     std::uint64_t frame_generation = 0;
 };

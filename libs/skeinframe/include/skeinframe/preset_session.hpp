@@ -39,22 +39,22 @@ using ClassHook = std::function<unsigned(Seed)>;
 
 /// The current preset and the preset services. Main thread only, under the editor state's borrow.
 struct PresetSession {
-    std::optional<unsigned> last_class;      ///< the class the hook gave the last random preset
-    std::optional<std::string> name;         ///< none before any load and after `init_preset`
-    std::optional<std::string> notice;       ///< the last preset message for the user
-    bool modified = false;                   ///< a value changed since the last load or save
+    std::optional<unsigned> last_class;  ///< the class the hook gave the last random preset
+    std::optional<std::string> name;     ///< none before any load and after `init_preset`
+    std::optional<std::string> notice;   ///< the last preset message for the user
+    bool modified = false;               ///< a value changed since the last load or save
     std::optional<std::string> comment;
-    std::optional<std::string> random_extra; ///< the folder the randomiser suggested; every load clears it
-    std::optional<Place> place;              ///< where the current preset lives
-    std::optional<PresetStoreCell> store;    ///< the user presets
-    std::span<const FactoryPreset> factory;  ///< the product's built-in presets (static storage)
-    std::optional<Shared<PresetIo>> io;      ///< import, export and sharing service
+    std::optional<std::string> random_extra;  ///< the folder the randomiser suggested; every load clears it
+    std::optional<Place> place;               ///< where the current preset lives
+    std::optional<PresetStoreCell> store;     ///< the user presets
+    std::span<const FactoryPreset> factory;   ///< the product's built-in presets (static storage)
+    std::optional<Shared<PresetIo>> io;       ///< import, export and sharing service
     std::optional<Shared<TextPrompt>> prompt;
-    std::optional<AppVersion> app_version;   ///< decides which presets and libraries are accepted
-    Randomiser randomiser;                   ///< empty: uniform values named "Random"
-    ClassHook class_hook;                    ///< empty: no class balancing
-    std::uint64_t rng_state = 0;             ///< seeds each random draw
-    bool loading = false;                    ///< true only while `load_preset` applies its values
+    std::optional<AppVersion> app_version;  ///< decides which presets and libraries are accepted
+    Randomiser randomiser;                  ///< empty: uniform values named "Random"
+    ClassHook class_hook;                   ///< empty: no class balancing
+    std::uint64_t rng_state = 0;            ///< seeds each random draw
+    bool loading = false;                   ///< true only while `load_preset` applies its values
 };
 
 }  // namespace skeinframe

@@ -78,7 +78,8 @@ struct Flag {};
 
 }  // namespace cell
 
-using Cell = std::variant<cell::Label, cell::Toggle, cell::Choice, cell::GlyphChoice, cell::Value, cell::Action, cell::Flag>;
+using Cell =
+    std::variant<cell::Label, cell::Toggle, cell::Choice, cell::GlyphChoice, cell::Value, cell::Action, cell::Flag>;
 
 /// One row of cells, one per column, with optional callbacks over the model that dim it, dim
 /// items of its choice menus, and give it a short note (static text).

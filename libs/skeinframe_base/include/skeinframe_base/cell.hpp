@@ -46,7 +46,9 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     Ref& operator=(Ref&&) = delete;
-    ~Ref() { if (state_) --state_->count; }
+    ~Ref() {
+        if (state_) --state_->count;
+    }
     const T& operator*() const { return *keep_; }
     const T* operator->() const { return keep_.get(); }
     const T* get() const { return keep_.get(); }
@@ -67,7 +69,9 @@ public:
     RefMut(const RefMut&) = delete;
     RefMut& operator=(const RefMut&) = delete;
     RefMut& operator=(RefMut&&) = delete;
-    ~RefMut() { if (state_) state_->count = 0; }
+    ~RefMut() {
+        if (state_) state_->count = 0;
+    }
     T& operator*() const { return *keep_; }
     T* operator->() const { return keep_.get(); }
     T* get() const { return keep_.get(); }
@@ -104,8 +108,7 @@ public:
 
     /// The same cell seen as a base class (for interfaces held by the framework).
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Shared(const Shared<U>& o) : ptr_(o.ptr_), state_(o.state_) {}
+    requires std::is_convertible_v<U*, T*> Shared(const Shared<U>& o) : ptr_(o.ptr_), state_(o.state_) {}
 
     std::optional<Ref<T>> try_borrow() const {
         if (state_->count < 0) return std::nullopt;

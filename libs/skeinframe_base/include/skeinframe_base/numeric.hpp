@@ -21,7 +21,7 @@ inline double max_nan(double a, double b) noexcept { return std::fmax(a, b); }
 /// it needs no library call where the processor has no rounding instruction (it runs for every
 /// stepped parameter event on the audio thread).
 inline float round_half_away(float v) noexcept {
-    if (!(std::fabs(v) < 0x1p23f)) return v;  // whole already, or NaN or infinite
+    if (!(std::fabs(v) < 0x1p23f)) return v;                               // whole already, or NaN or infinite
     const float whole = static_cast<float>(static_cast<std::int32_t>(v));  // toward zero, exact
     const float r = std::fabs(v - whole) >= 0.5f ? whole + (v < 0.0f ? -1.0f : 1.0f) : whole;
     // The sign of v, for a zero result too (-0.3 gives -0); in integer bits, as copysign may go

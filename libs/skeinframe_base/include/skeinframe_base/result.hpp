@@ -36,40 +36,65 @@ public:
     Result(const T& v) : v_(std::in_place_index<0>, v) {}
     Result(T&& v) : v_(std::in_place_index<0>, std::move(v)) {}
     template <class U>
-        requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Failure> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, Result>)
-    Result(U&& v) : v_(std::in_place_index<0>, T(std::forward<U>(v))) {}
+    requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, T> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Failure> && !std::is_same_v<std::remove_cvref_t<U>, Result>)
+        Result(U&& v)
+        : v_(std::in_place_index<0>, T(std::forward<U>(v))) {}
     Result(Failure f) : v_(std::in_place_index<1>, std::move(f.error)) {}
 
     bool has_value() const noexcept { return v_.index() == 0; }
     explicit operator bool() const noexcept { return has_value(); }
 
-    T& value() & { assert(has_value()); return *std::get_if<0>(&v_); }
-    const T& value() const& { assert(has_value()); return *std::get_if<0>(&v_); }
-    T&& value() && { assert(has_value()); return std::move(*std::get_if<0>(&v_)); }
+    T& value() & {
+        assert(has_value());
+        return *std::get_if<0>(&v_);
+    }
+    const T& value() const& {
+        assert(has_value());
+        return *std::get_if<0>(&v_);
+    }
+    T&& value() && {
+        assert(has_value());
+        return std::move(*std::get_if<0>(&v_));
+    }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T&& operator*() && { return std::move(*this).value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const Error& error() const& { assert(!has_value()); return *std::get_if<1>(&v_); }
-    Error&& error() && { assert(!has_value()); return std::move(*std::get_if<1>(&v_)); }
+    const Error& error() const& {
+        assert(!has_value());
+        return *std::get_if<1>(&v_);
+    }
+    Error&& error() && {
+        assert(!has_value());
+        return std::move(*std::get_if<1>(&v_));
+    }
 
     template <class U>
-    T value_or(U&& fallback) const& { return has_value() ? value() : T(std::forward<U>(fallback)); }
+    T value_or(U&& fallback) const& {
+        return has_value() ? value() : T(std::forward<U>(fallback));
+    }
 
     /// f(value), a Result of its own; a failure is passed on without calling f.
     template <class F>
-    auto and_then(F&& f) const& { return chain<const T&>(*this, std::forward<F>(f)); }
+    auto and_then(F&& f) const& {
+        return chain<const T&>(*this, std::forward<F>(f));
+    }
     template <class F>
-    auto and_then(F&& f) && { return chain<T&&>(std::move(*this), std::forward<F>(f)); }
+    auto and_then(F&& f) && {
+        return chain<T&&>(std::move(*this), std::forward<F>(f));
+    }
     /// f(value) as the new value (Result<void> when f returns nothing); a failure is passed on.
     template <class F>
-    auto transform(F&& f) const& { return map<const T&>(*this, std::forward<F>(f)); }
+    auto transform(F&& f) const& {
+        return map<const T&>(*this, std::forward<F>(f));
+    }
     template <class F>
-    auto transform(F&& f) && { return map<T&&>(std::move(*this), std::forward<F>(f)); }
+    auto transform(F&& f) && {
+        return map<T&&>(std::move(*this), std::forward<F>(f));
+    }
 
     friend bool operator==(const Result& a, const Result& b) = default;
 
@@ -106,8 +131,14 @@ public:
     bool has_value() const noexcept { return !failed_; }
     explicit operator bool() const noexcept { return has_value(); }
     void value() const { assert(has_value()); }
-    const Error& error() const& { assert(failed_); return error_; }
-    Error&& error() && { assert(failed_); return std::move(error_); }
+    const Error& error() const& {
+        assert(failed_);
+        return error_;
+    }
+    Error&& error() && {
+        assert(failed_);
+        return std::move(error_);
+    }
 
     /// f(), a Result of its own, after a success; a failure is passed on without calling f.
     template <class F>

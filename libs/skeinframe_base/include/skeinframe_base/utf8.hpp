@@ -50,8 +50,8 @@ constexpr Scalar decode_at(std::string_view s, std::size_t i, Broken broken) {
         return {0xFFFD, 1, false};
     }
     for (std::size_t k = 1; k < len; ++k) {
-        const bool fits = i + k < s.size() && (k == 1 ? byte(i + k) >= lo && byte(i + k) <= hi
-                                                      : (byte(i + k) & 0xC0) == 0x80);
+        const bool fits =
+            i + k < s.size() && (k == 1 ? byte(i + k) >= lo && byte(i + k) <= hi : (byte(i + k) & 0xC0) == 0x80);
         // The bytes before k are the broken character's maximal subpart.
         if (!fits) return {0xFFFD, broken == Broken::MaximalSubpart ? k : 1, false};
         value = (value << 6) | (byte(i + k) & 0x3F);

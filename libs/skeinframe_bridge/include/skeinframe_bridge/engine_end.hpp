@@ -52,13 +52,13 @@ public:
 private:
     friend class Link;
 
-    RingConsumer ring_;                       // owner thread: pops
-    std::shared_ptr<native::Shared> shared_;  // shared atomics
-    TelemetryTap tap_;                        // owner thread: writes the block
-    std::vector<float> cache_;                // owner thread only
+    RingConsumer ring_;                                 // owner thread: pops
+    std::shared_ptr<native::Shared> shared_;            // shared atomics
+    TelemetryTap tap_;                                  // owner thread: writes the block
+    std::vector<float> cache_;                          // owner thread only
     std::span<std::atomic<std::uint32_t>> host_words_;  // inside shared_; written by the owner thread only
-    std::vector<std::uint64_t> staged_;       // owner thread only: dirty bits not yet committed
-    bool any_staged_ = false;                 // owner thread only
+    std::vector<std::uint64_t> staged_;                 // owner thread only: dirty bits not yet committed
+    bool any_staged_ = false;                           // owner thread only
 };
 
 }  // namespace skeinframe

@@ -18,8 +18,7 @@ struct Bridge {
 
 /// A bridge over n parameters starting at `defaults` (exactly n of them, else the program stops),
 /// with a ring of `capacity` events and a telemetry block whose frames hold `frame` words.
-Bridge bridge_with_frame(std::span<const float> defaults, std::size_t count, std::size_t capacity,
-                         std::size_t frame);
+Bridge bridge_with_frame(std::span<const float> defaults, std::size_t count, std::size_t capacity, std::size_t frame);
 /// The same with frames of 0 words.
 Bridge bridge(std::span<const float> defaults, std::size_t count, std::size_t capacity);
 

@@ -21,9 +21,9 @@ public:
     /// No telemetry: this link has no engine behind it.
     TelemetryReader* telemetry() override { return nullptr; }
 
-    std::vector<EngineEvent> sent;                         ///< every event sent, in order
-    std::vector<std::vector<float>> loaded;                ///< every value set loaded, in order
-    std::deque<std::pair<ParamIndex, float>> host;        ///< host values waiting for the next poll
+    std::vector<EngineEvent> sent;                  ///< every event sent, in order
+    std::vector<std::vector<float>> loaded;         ///< every value set loaded, in order
+    std::deque<std::pair<ParamIndex, float>> host;  ///< host values waiting for the next poll
 };
 
 }  // namespace skeinframe

@@ -24,9 +24,8 @@ inline constexpr std::uint32_t MAGIC = 0x534B4652;
 inline constexpr std::uint32_t LAYOUT_VERSION = 4;
 
 /// Header word numbers.
-inline constexpr std::size_t MAGIC_WORD = 0, VERSION_WORD = 1, PARAMS_WORD = 2, CAPACITY_WORD = 3,
-                             TELEMETRY_WORD = 4, RING_READ = 5, RING_WRITE = 6, OVERFLOW_WORD = 7, RESYNC_WORD = 8,
-                             RESEED_WORD = 9;
+inline constexpr std::size_t MAGIC_WORD = 0, VERSION_WORD = 1, PARAMS_WORD = 2, CAPACITY_WORD = 3, TELEMETRY_WORD = 4,
+                             RING_READ = 5, RING_WRITE = 6, OVERFLOW_WORD = 7, RESYNC_WORD = 8, RESEED_WORD = 9;
 inline constexpr std::size_t HEADER_WORDS = 16;
 /// Words of one ring record (a 16-byte codec record).
 inline constexpr std::size_t RECORD_WORDS = 4;

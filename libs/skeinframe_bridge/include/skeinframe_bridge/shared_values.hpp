@@ -57,15 +57,15 @@ public:
     bool take_resync() noexcept;
 
 private:
-    std::size_t count_;                                      // fixed at construction
-    AtomicWords ui_values_;                                  // written by the editor end only
-    AtomicWords host_values_;                                // written by the engine end only
-    std::size_t dirty_count_;                                // fixed at construction
-    std::unique_ptr<std::atomic<std::uint64_t>[]> dirty_;    // set by the engine end, taken by the editor end
-    std::atomic<std::uint64_t> overflow_{0};                 // counted by the editor end
-    std::atomic<std::uint8_t> resync_{0};                    // raised by the editor end, lowered by the engine end
-    std::atomic<std::uint8_t> reseed_{0};                    // likewise
-    std::atomic<std::uint64_t> reseed_mark_{0};              // written by the editor end before reseed_
+    std::size_t count_;                                    // fixed at construction
+    AtomicWords ui_values_;                                // written by the editor end only
+    AtomicWords host_values_;                              // written by the engine end only
+    std::size_t dirty_count_;                              // fixed at construction
+    std::unique_ptr<std::atomic<std::uint64_t>[]> dirty_;  // set by the engine end, taken by the editor end
+    std::atomic<std::uint64_t> overflow_{0};               // counted by the editor end
+    std::atomic<std::uint8_t> resync_{0};                  // raised by the editor end, lowered by the engine end
+    std::atomic<std::uint8_t> reseed_{0};                  // likewise
+    std::atomic<std::uint64_t> reseed_mark_{0};            // written by the editor end before reseed_
 };
 
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::uint8_t>::is_always_lock_free,

@@ -23,8 +23,7 @@ inline constexpr auto RMW = std::memory_order_acq_rel;
 /// large); answers the previous value.
 inline std::uint32_t raise_word(std::atomic<std::uint32_t>& word, std::uint32_t value) noexcept {
     std::uint32_t seen = word.load(word_order::LOAD);
-    while (seen < value && !word.compare_exchange_weak(seen, value, word_order::RMW, word_order::LOAD)) {
-    }
+    while (seen < value && !word.compare_exchange_weak(seen, value, word_order::RMW, word_order::LOAD)) {}
     return seen;
 }
 
@@ -49,8 +48,7 @@ public:
     /// Adds (wrapping) and answers the previous value.
     virtual std::uint32_t fetch_add(std::size_t index, std::uint32_t amount) noexcept = 0;
     /// Replaces the word with `desired` when it equals `expected`.
-    virtual Exchanged compare_exchange(std::size_t index, std::uint32_t expected,
-                                       std::uint32_t desired) noexcept = 0;
+    virtual Exchanged compare_exchange(std::size_t index, std::uint32_t expected, std::uint32_t desired) noexcept = 0;
     /// Whether the store has no words.
     bool is_empty() const noexcept { return len() == 0; }
     /// Keeps the unsigned maximum of the word and `value`; answers the previous value.
@@ -70,8 +68,7 @@ public:
     std::uint32_t swap(std::size_t index, std::uint32_t value) noexcept override;
     std::uint32_t fetch_or(std::size_t index, std::uint32_t bits) noexcept override;
     std::uint32_t fetch_add(std::size_t index, std::uint32_t amount) noexcept override;
-    Exchanged compare_exchange(std::size_t index, std::uint32_t expected,
-                               std::uint32_t desired) noexcept override;
+    Exchanged compare_exchange(std::size_t index, std::uint32_t expected, std::uint32_t desired) noexcept override;
     std::uint32_t fetch_max(std::size_t index, std::uint32_t value) noexcept override;
     void load_range(std::size_t first, std::span<std::uint32_t> out) const noexcept override;
 
@@ -96,17 +93,14 @@ public:
     std::size_t len() const noexcept override { return words_->len(); }
     std::uint32_t load(std::size_t index) const noexcept override { return words_->load(index); }
     void store(std::size_t index, std::uint32_t value) noexcept override { words_->store(index, value); }
-    std::uint32_t swap(std::size_t index, std::uint32_t value) noexcept override {
-        return words_->swap(index, value);
-    }
+    std::uint32_t swap(std::size_t index, std::uint32_t value) noexcept override { return words_->swap(index, value); }
     std::uint32_t fetch_or(std::size_t index, std::uint32_t bits) noexcept override {
         return words_->fetch_or(index, bits);
     }
     std::uint32_t fetch_add(std::size_t index, std::uint32_t amount) noexcept override {
         return words_->fetch_add(index, amount);
     }
-    Exchanged compare_exchange(std::size_t index, std::uint32_t expected,
-                               std::uint32_t desired) noexcept override {
+    Exchanged compare_exchange(std::size_t index, std::uint32_t expected, std::uint32_t desired) noexcept override {
         return words_->compare_exchange(index, expected, desired);
     }
     std::uint32_t fetch_max(std::size_t index, std::uint32_t value) noexcept override {

@@ -53,4 +53,4 @@ struct Clap {
 template <SkeinframePlugin P>
 using ClapEntry = PluginEntry<Clap<P>>;
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -32,4 +32,4 @@ struct ClapShared {
 /// Writes one line to standard error: the plug-in id, ": " and the detail.
 void write_detail(std::string_view plugin_id, std::string_view detail);
 
-} // namespace skeinframe
+}  // namespace skeinframe

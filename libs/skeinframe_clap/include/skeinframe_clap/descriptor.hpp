@@ -37,4 +37,4 @@ private:
     clap::clap_plugin_descriptor record_{};
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -79,4 +79,4 @@ struct PluginEntry {
     }
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -23,4 +23,4 @@ private:
     unsigned saved_;
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -25,4 +25,4 @@ private:
     std::span<const ParamSpec> params_;
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe

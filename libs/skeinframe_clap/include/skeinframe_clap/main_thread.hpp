@@ -63,12 +63,12 @@ public:
         std::vector<float> defaults;
         defaults.reserve(P::PARAMS.size());
         for (const ParamSpec& spec : P::PARAMS) defaults.push_back(spec.default_value);
-        native::Bridge bridge =
-            native::bridge_with_frame(defaults, defaults.size(), RING_CAPACITY, P::TELEMETRY_FRAME);
+        native::Bridge bridge = native::bridge_with_frame(defaults, defaults.size(), RING_CAPACITY, P::TELEMETRY_FRAME);
         std::unique_ptr<EngineLink> ui_link = std::make_unique<UiLink>(std::move(bridge.ui_link));
         EditorState state = P::state(std::move(ui_link));
         state.set_app_version(AppVersion{P::NAME, P::VERSION});
-        if (auto store = default_preset_store(P::VENDOR, P::NAME)) state.set_presets(std::move(store), P::FACTORY_PRESETS);
+        if (auto store = default_preset_store(P::VENDOR, P::NAME))
+            state.set_presets(std::move(store), P::FACTORY_PRESETS);
         auto editor = skeinframe::Shared<EditorState>::make(std::move(state));
         return std::unique_ptr<ClapMainThread>(
             new ClapMainThread(host, shared, std::move(editor), Link(std::move(bridge.engine_end))));
@@ -242,9 +242,8 @@ public:
     std::optional<clap::clap_gui_resize_hints> gui_resize_hints() const requires WithEditor<P> {
         return gui::resize_hints(panel_w_, panel_h_);
     }
-    std::optional<clap::GuiSize> gui_adjust_size(std::uint32_t width, std::uint32_t height) const
-        requires WithEditor<P>
-    {
+    std::optional<clap::GuiSize> gui_adjust_size(std::uint32_t width,
+                                                 std::uint32_t height) const requires WithEditor<P> {
         const gui::Snapped s = gui::snap(width, height, panel_w_, panel_h_, host_scale_);
         return clap::GuiSize{s.width, s.height};
     }
@@ -269,8 +268,8 @@ public:
         settings.digit_zoom_keys = false;
         settings.keys_only_for_text = true;
         settings.host_scale = host_scale_;
-        Result<EmbeddedWindow> opened = window::open_embedded(window::ParentWindow::xlib(parent.handle), settings,
-                                                              editor_, P::UI.raster());
+        Result<EmbeddedWindow> opened =
+            window::open_embedded(window::ParentWindow::xlib(parent.handle), settings, editor_, P::UI.raster());
         if (!opened) {
             close_editor();  // no window: nothing for a timer to tick
             write_detail(P::ID, "could not open the editor: " + opened.error().message);
@@ -280,7 +279,8 @@ public:
         window_->set_badge(badge());
         badge_pending_ = false;
         if (!timer_) {
-            if (auto registered = gui::HostTimer::make(host_, gui::TIMER_PERIOD_MS)) timer_.emplace(std::move(*registered));
+            if (auto registered = gui::HostTimer::make(host_, gui::TIMER_PERIOD_MS))
+                timer_.emplace(std::move(*registered));
         }
         if (!timer_ && !callbacks_) {
             callbacks_.emplace(host_.raw(), std::chrono::milliseconds(gui::TIMER_PERIOD_MS));
@@ -407,18 +407,18 @@ private:
     // All main thread; only `shared_` is read by the other halves too.
     const clap::HostHandle& host_;
     ClapShared& shared_;
-    skeinframe::Shared<EditorState> editor_;      // shared with an open editor window
-    std::optional<Link> link_;                    // here while the instance is inactive
-    float zoom_ = 1.0f;                           // the editor's zoom step
-    double host_scale_ = 1.0;                     // set by the GUI extension
-    bool badge_pending_ = true;                   // the version badge still to be set on a window
-    float panel_w_ = 0.0f;                        // the panel's logical size (products with an editor)
+    skeinframe::Shared<EditorState> editor_;  // shared with an open editor window
+    std::optional<Link> link_;                // here while the instance is inactive
+    float zoom_ = 1.0f;                       // the editor's zoom step
+    double host_scale_ = 1.0;                 // set by the GUI extension
+    bool badge_pending_ = true;               // the version badge still to be set on a window
+    float panel_w_ = 0.0f;                    // the panel's logical size (products with an editor)
     float panel_h_ = 0.0f;
-    std::optional<EmbeddedWindow> window_;        // the open editor window
-    std::optional<gui::HostTimer> timer_;         // the host's 16 ms timer while registered
-    std::optional<gui::CallbackTimer> callbacks_; // stands in for the host timer of a host without one
-    std::optional<std::uint32_t> flush_asked_;    // the drain count when a flush was asked for, until one came
-    int flush_waited_ = 0;                        // ticks since then
+    std::optional<EmbeddedWindow> window_;         // the open editor window
+    std::optional<gui::HostTimer> timer_;          // the host's 16 ms timer while registered
+    std::optional<gui::CallbackTimer> callbacks_;  // stands in for the host timer of a host without one
+    std::optional<std::uint32_t> flush_asked_;     // the drain count when a flush was asked for, until one came
+    int flush_waited_ = 0;                         // ticks since then
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -46,4 +46,4 @@ private:
     std::vector<ParamIndex> direct_;  // position by id, up to the largest small id; NONE where none
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -35,4 +35,4 @@ inline float to_f32(double value) noexcept {
     return static_cast<float>(std::clamp(value, -top, top));
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -16,8 +16,7 @@ namespace skeinframe {
 /// finite: the value as f32 (beyond the f32 range it saturates), clamped by the parameter's spec
 /// (rounded for the discrete kinds). None otherwise. Audio-thread safe; inline, as it runs for
 /// every host event.
-inline std::optional<std::pair<ParamIndex, float>> param_value(const clap::ParamValueEvent& event,
-                                                               const ParamIds& ids,
+inline std::optional<std::pair<ParamIndex, float>> param_value(const clap::ParamValueEvent& event, const ParamIds& ids,
                                                                std::span<const ParamSpec> params) noexcept {
     if (event.param_id == clap::CLAP_INVALID_ID) return std::nullopt;
     const ParamIndex index = ids.position(ParamId{event.param_id});  // NONE is beyond every table
@@ -27,4 +26,4 @@ inline std::optional<std::pair<ParamIndex, float>> param_value(const clap::Param
     return std::pair{index, params[index_of(index)].clamp(to_f32(event.value))};
 }
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -20,4 +20,4 @@ inline constexpr std::uint32_t NOTE_PORTS = 0;
 /// Processing delay in samples: 0.
 inline constexpr std::uint32_t LATENCY = 0;
 
-} // namespace skeinframe::ports
+}  // namespace skeinframe::ports

@@ -134,4 +134,4 @@ private:
     ClapShared& shared_;        // read by every thread; the processing flag is written here
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe

@@ -26,19 +26,18 @@ namespace skeinframe {
 /// (host changes in, edits out to the engine link), whole-state host updates, the UI-state
 /// pairs, the params-changed mark (taken: read and cleared), the preset version and the store.
 template <class E>
-concept ShellEditorState =
-    std::move_constructible<E> &&
+concept ShellEditorState = std::move_constructible<E> &&
     requires(E& e, const E& ce, const HostUpdate& update, std::span<const state::UiPair> pairs, AppVersion version,
              std::unique_ptr<PresetStore> store, std::span<const FactoryPreset> factory) {
-        { e.pump() } -> std::convertible_to<std::size_t>;
-        e.handle_host(update);
-        { ce.model() } -> std::convertible_to<const Model&>;
-        { ce.ui_state() } -> std::convertible_to<std::vector<state::UiPair>>;
-        e.restore_ui_state(pairs);
-        { e.take_params_changed() } -> std::same_as<bool>;
-        e.set_app_version(version);
-        e.set_presets(std::move(store), factory);
-    };
+    { e.pump() } -> std::convertible_to<std::size_t>;
+    e.handle_host(update);
+    { ce.model() } -> std::convertible_to<const Model&>;
+    { ce.ui_state() } -> std::convertible_to<std::vector<state::UiPair>>;
+    e.restore_ui_state(pairs);
+    { e.take_params_changed() } -> std::same_as<bool>;
+    e.set_app_version(version);
+    e.set_presets(std::move(store), factory);
+};
 
 /// A product for the shell: its identity (static texts), its parameter table, its engine type
 /// with `engine` for a sample rate, the telemetry frame size its engine publishes, its
@@ -59,14 +58,15 @@ concept SkeinframePlugin = requires(float rate, std::unique_ptr<EngineLink> link
     { P::state(std::move(link)) } -> std::same_as<typename P::EditorState>;
 };
 
-} // namespace skeinframe
+}  // namespace skeinframe
 
 namespace skeinframe {
 
 /// A product with an editor: its editor state is the framework's, and its `PluginUi` gives the
 /// faceplate. The shell offers the GUI and timer extensions for it.
 template <class P>
-concept WithEditor = SkeinframePlugin<P> && std::same_as<typename P::EditorState, EditorState> &&
-                     requires { { P::UI } -> std::convertible_to<const PluginUi&>; };
+concept WithEditor = SkeinframePlugin<P> && std::same_as<typename P::EditorState, EditorState> && requires {
+    { P::UI } -> std::convertible_to<const PluginUi&>;
+};
 
-} // namespace skeinframe
+}  // namespace skeinframe

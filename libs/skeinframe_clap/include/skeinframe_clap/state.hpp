@@ -73,4 +73,4 @@ Result<DecodedState> decode(std::span<const std::uint8_t> bytes, const ParamIds&
 /// than MAX_UI_PAIRS pairs are refused before any is read.
 Result<std::vector<UiPair>> decode_ui(std::span<const std::uint8_t> rest);
 
-} // namespace skeinframe::state
+}  // namespace skeinframe::state

@@ -12,11 +12,11 @@ namespace skeinframe {
 
 /// The meter state of up to two channels. Starts with no update seen and everything silent.
 struct Ballistics {
-    std::optional<double> last;  ///< ms: the time of the previous update
-    std::uint32_t channels = 0;  ///< the most channels seen (0, 1 or 2)
+    std::optional<double> last;                                                ///< ms: the time of the previous update
+    std::uint32_t channels = 0;                                                ///< the most channels seen (0, 1 or 2)
     std::array<float, 2> level{MeterReading::SILENCE, MeterReading::SILENCE};  ///< dB shown
     std::array<float, 2> peak{MeterReading::SILENCE, MeterReading::SILENCE};   ///< dB held
-    std::array<double, 2> peak_time{0, 0};  ///< ms when each peak was last raised
+    std::array<double, 2> peak_time{0, 0};                                     ///< ms when each peak was last raised
 
     /// Advances to `now` (ms) with one block's linear peaks of `count` channels: a louder block
     /// raises the level at once, otherwise it falls by the style's release; a peak is held for

@@ -117,9 +117,9 @@ private:
     std::vector<std::unique_ptr<Widget>> widgets_;
     std::vector<IRect> pending_;
     std::vector<IRect> drawn_;
-    std::vector<std::uint8_t> buffer_;  // the frame being drawn, kept between renders
-    std::vector<std::uint32_t> kept_;   // a dimmed control's background, kept between renders (when
-                                        // it is not the faceplate's)
+    std::vector<std::uint8_t> buffer_;                // the frame being drawn, kept between renders
+    std::vector<std::uint32_t> kept_;                 // a dimmed control's background, kept between renders (when
+                                                      // it is not the faceplate's)
     std::vector<std::unique_ptr<Overlay>> overlays_;  // bottom first
     std::vector<std::uint16_t> shown_;
     std::vector<std::optional<IRect>> crops_;

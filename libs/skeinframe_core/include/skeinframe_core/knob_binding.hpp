@@ -21,13 +21,13 @@ public:
     /// A knob control over a Continuous or Stepped parameter; keeps a Stepped one's label count.
     Result<void> attach(const Control& control, std::span<const ParamSpec> specs, const Layout& layout) override;
 
-    bool dragging = false;   ///< a drag is in progress
-    float position = 0.0f;   ///< the running position 0..1 of the drag
-    ParamIndex param;        ///< the parameter
-    float drag = 200.0f;     ///< vertical travel in logical units for the whole range
-    float fine = 0.1f;       ///< factor while shift is held
-    float wheel = 0.01f;     ///< position change per wheel line
-    std::uint16_t steps = 0; ///< 0 for Continuous; the label count of a Stepped parameter
+    bool dragging = false;    ///< a drag is in progress
+    float position = 0.0f;    ///< the running position 0..1 of the drag
+    ParamIndex param;         ///< the parameter
+    float drag = 200.0f;      ///< vertical travel in logical units for the whole range
+    float fine = 0.1f;        ///< factor while shift is held
+    float wheel = 0.01f;      ///< position change per wheel line
+    std::uint16_t steps = 0;  ///< 0 for Continuous; the label count of a Stepped parameter
 };
 
 }  // namespace skeinframe

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "skeinframe_core/control_kind.hpp"
-#include "skeinframe_core/rect.hpp"
 #include "skeinframe_core/raster_spec.hpp"
+#include "skeinframe_core/rect.hpp"
 #include "skeinframe_core/skin.hpp"
 #include "skeinframe_model/control_id.hpp"
 
@@ -24,9 +24,9 @@ struct PageRef {
 
 /// One control of a layout. The control at position i of its layout has id i.
 struct Control {
-    Rect rect;                    ///< its area on the panel
-    std::string_view key;         ///< its name in the product's tables
-    const Skin* skin = nullptr;   ///< drawn from these pictures; none: a built-in widget
+    Rect rect;                   ///< its area on the panel
+    std::string_view key;        ///< its name in the product's tables
+    const Skin* skin = nullptr;  ///< drawn from these pictures; none: a built-in widget
     ControlKind kind;
     ControlId id{};
     std::optional<PageRef> page;  ///< part of this page, shown only with it
@@ -37,9 +37,9 @@ struct Control {
 
 /// A region of the panel that shows one of several pages at a time.
 struct PageGroup {
-    std::string_view name;               ///< how tabs and the saved UI state name the group
-    std::span<const RasterSpec> pages;   ///< one whole-panel picture per page
-    Rect region;                         ///< the area the pages cover
+    std::string_view name;              ///< how tabs and the saved UI state name the group
+    std::span<const RasterSpec> pages;  ///< one whole-panel picture per page
+    Rect region;                        ///< the area the pages cover
 };
 
 /// True when the control shows under the shown pages (one page number per page group): it has

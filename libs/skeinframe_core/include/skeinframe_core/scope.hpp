@@ -30,10 +30,10 @@ public:
 
     std::optional<ScopeBaseline> baseline;
     raster::Colour colour = raster::Colour::rgba8(226, 38, 46);
-    double refresh = 0;          ///< ms: the live feed takes new audio at most this often (0: every frame)
-    float range = 1;             ///< the sample value drawn at the top edge
+    double refresh = 0;           ///< ms: the live feed takes new audio at most this often (0: every frame)
+    float range = 1;              ///< the sample value drawn at the top edge
     float trigger_level = 0.01f;  ///< the dip the live feed's trigger waits for
-    float line_width = 1;        ///< logical units
+    float line_width = 1;         ///< logical units
     Shared<std::vector<float>> samples = Shared<std::vector<float>>::make();  ///< shared with the owner
 };
 

@@ -70,7 +70,7 @@ struct Inner {
     raster::Pixmap frame;  // always the compositor's frame size
     Shared<EditorState> state;
     present::Presenter presenter;
-    window::Timer timer;   // the window's own 16 ms timer; dropping it stops it
+    window::Timer timer;  // the window's own 16 ms timer; dropping it stops it
     TickGate ticks;
     Translator translator;
     float base_width;
@@ -79,9 +79,9 @@ struct Inner {
     bool digit_zoom_keys;
     bool keys_only_for_text;
     Repaint repaint = Repaint::RepaintWhole;
-    std::uint8_t cursor = 0;  // the cursor code last handed to the window shell
+    std::uint8_t cursor = 0;     // the cursor code last handed to the window shell
     std::uint64_t presents = 0;  // frames presented so far
-    Shared<PresetIo> io;      // the preset service this window gave the editor state
+    Shared<PresetIo> io;         // the preset service this window gave the editor state
 };
 
 /// Asks the window shell for a draw when the window needs one.

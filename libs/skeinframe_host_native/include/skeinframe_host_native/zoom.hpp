@@ -19,4 +19,4 @@ float nearest_zoom(float factor) noexcept;
 /// or 1.0 when that mean is not finite (a base of zero, for one).
 float zoom_for_size(float base_width, float base_height, double width, double height) noexcept;
 
-} // namespace skeinframe::zoom
+}  // namespace skeinframe::zoom

@@ -92,14 +92,15 @@ protected:
         ws.resizable = false;
         ws.scale = s.host_scale;
         EditorWindow* handler = nullptr;
-        auto opened = window::open(ws, [&](const std::shared_ptr<window::WindowContext>& context)
-                                           -> Result<std::unique_ptr<window::WindowHandler>> {
-            auto view = EditorView::make(*editor.state.borrow_mut(), faceplate());
-            auto made = EditorWindow::make(context, editor.state, std::move(view), s);
-            if (!made) return fail(std::move(made).error());
-            handler = made->get();
-            return std::unique_ptr<window::WindowHandler>(std::move(*made));
-        });
+        auto opened = window::open(ws,
+                                   [&](const std::shared_ptr<window::WindowContext>& context)
+                                       -> Result<std::unique_ptr<window::WindowHandler>> {
+                                       auto view = EditorView::make(*editor.state.borrow_mut(), faceplate());
+                                       auto made = EditorWindow::make(context, editor.state, std::move(view), s);
+                                       if (!made) return fail(std::move(made).error());
+                                       handler = made->get();
+                                       return std::unique_ptr<window::WindowHandler>(std::move(*made));
+                                   });
         EXPECT_TRUE(opened) << (opened ? "" : opened.error().message);
         if (!opened) return nullptr;
         plain.emplace(std::move(*opened));
@@ -125,8 +126,8 @@ TEST_F(EmbeddedWindowTest, OpensAChildOfTheParentAtEachZoomStepShowingItsFrame) 
         ASSERT_EQ(expected.size(), std::size_t{width} * height);
         EXPECT_TRUE(tick_until(*w, [&] {
             display->sync();
-            return display->pixels(w->window_id(), 0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)) ==
-                   expected;
+            return display->pixels(w->window_id(), 0, 0, static_cast<std::uint16_t>(width),
+                                   static_cast<std::uint16_t>(height)) == expected;
         })) << zoom;
         EXPECT_EQ(w->view_scale(), zoom);
         w->close();

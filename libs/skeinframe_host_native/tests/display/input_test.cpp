@@ -26,8 +26,8 @@ public:
     Result<void> resized(window::LogicalSize, double) override { return ok(); }
     window::EventStatus on_event(const window::Event& event) override {
         if (auto raw = translator_.translate(event)) seen_->raw.push_back(std::move(*raw));
-        const bool drag = std::holds_alternative<window::DragEntered>(event) ||
-                          std::holds_alternative<window::DragMoved>(event);
+        const bool drag =
+            std::holds_alternative<window::DragEntered>(event) || std::holds_alternative<window::DragMoved>(event);
         return drag ? window::EventStatus::AcceptDrop : window::EventStatus::Captured;
     }
     void on_timer() override {}
@@ -49,12 +49,13 @@ protected:
         // A 200 × 100 panel at the zoom.
         settings.size = {200.0 * zoom, 100.0 * zoom};
         settings.parent = window::ParentWindow::xcb(display->make_parent(400, 300));
-        auto opened = window::open(settings, [this, zoom](const std::shared_ptr<window::WindowContext>& context)
-                                                 -> Result<std::unique_ptr<window::WindowHandler>> {
-            seen->context = context;
-            return std::unique_ptr<window::WindowHandler>(
-                std::make_unique<TranslatingHandler>(seen, zoom, context->scale()));
-        });
+        auto opened = window::open(settings,
+                                   [this, zoom](const std::shared_ptr<window::WindowContext>& context)
+                                       -> Result<std::unique_ptr<window::WindowHandler>> {
+                                       seen->context = context;
+                                       return std::unique_ptr<window::WindowHandler>(
+                                           std::make_unique<TranslatingHandler>(seen, zoom, context->scale()));
+                                   });
         ASSERT_TRUE(opened) << opened.error().message;
         win.emplace(std::move(*opened));
     }
@@ -124,7 +125,8 @@ TEST_P(InputThroughTheShell, ADroppedFileArrivesAtItsPanelPosition) {
     source.enter(target, {"text/uri-list"});
     source.position(target, 90, 45);
     source.drop(target);
-    ASSERT_TRUE(pump_until(*win, [&] { return source.finished.has_value(); }, [&] { source.process(); }));
+    ASSERT_TRUE(pump_until(
+        *win, [&] { return source.finished.has_value(); }, [&] { source.process(); }));
     const std::vector<std::filesystem::path> files{"/tmp/Warm Crush.preset"};
     EXPECT_EQ(seen->raw, (std::vector<RawKind>{raw::Drop{DropPayload::files(files), {90 / zoom, 45 / zoom}}}));
 }

@@ -101,16 +101,19 @@ protected:
         settings.size = {W, H};
         settings.parent = window::ParentWindow::xcb(display->make_parent(400, 300));
         settings.resizable = false;
-        auto opened = window::open(settings, [this](const std::shared_ptr<window::WindowContext>& context)
-                                                 -> Result<std::unique_ptr<window::WindowHandler>> {
-            screen->context = context;
-            auto presenter = Presenter::make(context->connection(), context->window_id());
-            if (!presenter) return fail(std::move(presenter).error());
-            if (auto sized = presenter->resize(W, H, context->scale()); !sized) return fail(std::move(sized).error());
-            screen->presenter.emplace(std::move(*presenter));
-            screen->frame.emplace(panel(0));
-            return std::unique_ptr<window::WindowHandler>(std::make_unique<PresentingHandler>(screen));
-        });
+        auto opened =
+            window::open(settings,
+                         [this](const std::shared_ptr<window::WindowContext>& context)
+                             -> Result<std::unique_ptr<window::WindowHandler>> {
+                             screen->context = context;
+                             auto presenter = Presenter::make(context->connection(), context->window_id());
+                             if (!presenter) return fail(std::move(presenter).error());
+                             if (auto sized = presenter->resize(W, H, context->scale()); !sized)
+                                 return fail(std::move(sized).error());
+                             screen->presenter.emplace(std::move(*presenter));
+                             screen->frame.emplace(panel(0));
+                             return std::unique_ptr<window::WindowHandler>(std::make_unique<PresentingHandler>(screen));
+                         });
         ASSERT_TRUE(opened) << opened.error().message;
         win.emplace(std::move(*opened));
     }

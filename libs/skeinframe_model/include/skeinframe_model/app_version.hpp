@@ -22,8 +22,7 @@ struct AppVersion {
     /// Whether a preset or library made by `product` at `version` may be loaded: the product must
     /// match (ASCII case ignored) and the version must have the app's major and minor (a missing
     /// version counts as "0.1.0"). Fails with the text the user is shown.
-    Result<void> accepts(std::optional<std::string_view> made_by,
-                         std::optional<std::string_view> made_version) const;
+    Result<void> accepts(std::optional<std::string_view> made_by, std::optional<std::string_view> made_version) const;
 };
 
 }  // namespace skeinframe

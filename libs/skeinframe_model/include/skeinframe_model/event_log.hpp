@@ -37,8 +37,15 @@ public:
 
         Iterator() = default;
         LogEvent operator*() const;
-        Iterator& operator++() { ++seq_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++seq_; return old; }
+        Iterator& operator++() {
+            ++seq_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++seq_;
+            return old;
+        }
         /// The sequence number of the event under the iterator.
         std::uint64_t seq() const { return seq_; }
         friend bool operator==(const Iterator& a, const Iterator& b) { return a.seq_ == b.seq_; }

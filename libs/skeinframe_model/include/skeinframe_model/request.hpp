@@ -61,8 +61,8 @@ struct Request {
         friend constexpr bool operator==(const MatchLevel&, const MatchLevel&) = default;
     };
 
-    std::variant<Menu, Presets, Panel, ShowPage, PresetStep, PresetSave, PresetSaveAs, PresetInit,
-                 PresetRandomise, MatchLevel>
+    std::variant<Menu, Presets, Panel, ShowPage, PresetStep, PresetSave, PresetSaveAs, PresetInit, PresetRandomise,
+                 MatchLevel>
         what;
 
     friend bool operator==(const Request&, const Request&) = default;

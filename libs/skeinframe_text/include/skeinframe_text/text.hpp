@@ -49,7 +49,8 @@ public:
     /// Draws the text with its pen starting at logical x on the logical baseline, touching no
     /// pixel outside the pixmap or the clip; answers the logical x where the pen ends.
     float draw_clipped(raster::Pixmap& pixmap, std::string_view text, const TextStyle& style,
-                       const raster::Transform& transform, float x, float baseline, const std::optional<ClipRect>& clip);
+                       const raster::Transform& transform, float x, float baseline,
+                       const std::optional<ClipRect>& clip);
     /// `draw_clipped` without a clip.
     float draw(raster::Pixmap& pixmap, std::string_view text, const TextStyle& style,
                const raster::Transform& transform, float x, float baseline) {

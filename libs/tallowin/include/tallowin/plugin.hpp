@@ -43,4 +43,4 @@ struct TallowinPlugin {
     static EditorState state(std::unique_ptr<skeinframe::EngineLink> link) { return PLUGIN_UI.state(std::move(link)); }
 };
 
-} // namespace tallowin
+}  // namespace tallowin

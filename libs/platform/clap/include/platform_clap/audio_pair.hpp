@@ -13,9 +13,9 @@ namespace skeinframe::clap {
 /// The audio of one block as the processor can take it.
 struct AudioPair {
     enum class Kind : std::uint8_t {
-        NoPorts, ///< the block has no input port and no output port
-        F32,     ///< served as 32-bit buffers (a missing or channel-less port is empty)
-        F64,     ///< only 64-bit buffers serve the pair
+        NoPorts,  ///< the block has no input port and no output port
+        F32,      ///< served as 32-bit buffers (a missing or channel-less port is empty)
+        F64,      ///< only 64-bit buffers serve the pair
     };
     Kind kind = Kind::NoPorts;
     /// F32: the channels of the first input port (maybe none); every pointer is non-null.
@@ -42,4 +42,4 @@ inline constexpr std::string_view NO_SAMPLES = "audio channel has no samples";
 /// refused. Reads nothing of the samples.
 AudioPairing pair_audio(const clap_process& process) noexcept;
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

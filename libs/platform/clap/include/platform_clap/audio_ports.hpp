@@ -61,6 +61,6 @@ struct clap_host_audio_ports {
     void (*rescan)(const clap_host* host, std::uint32_t flags);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -18,6 +18,6 @@ struct clap_plugin_entry {
     const void* (*get_factory)(const char* factory_id);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

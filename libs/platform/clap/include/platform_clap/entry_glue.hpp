@@ -31,7 +31,7 @@ struct FactoryGlue {
         return H::create_plugin(host, id);
     }
 };
-} // namespace detail
+}  // namespace detail
 
 /// The plug-in factory record of holder H.
 template <class H>
@@ -44,4 +44,4 @@ constexpr clap_plugin_entry entry_of() noexcept {
     return clap_plugin_entry{CLAP_VERSION, &H::init, &H::deinit, &H::get_factory};
 }
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

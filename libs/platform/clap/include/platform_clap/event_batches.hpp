@@ -66,4 +66,4 @@ private:
     bool done_ = false;
 };
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -62,7 +62,7 @@ std::optional<Record> record_of(const clap_event_header* event, std::uint16_t ty
     std::memcpy(&r, event, sizeof r);
     return r;
 }
-} // namespace detail
+}  // namespace detail
 
 /// The event as a parameter value: an event of the core space and kind CLAP_EVENT_PARAM_VALUE at
 /// least as long as its record. None for a null event and any other. Inline: the shell reads
@@ -132,4 +132,4 @@ private:
     const clap_output_events* list_;
 };
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -66,9 +66,9 @@ struct clap_event_note {
     clap_event_header header;
     std::int32_t note_id;
     std::int16_t port_index;
-    std::int16_t channel; ///< 0..15
-    std::int16_t key;     ///< 0..127
-    double velocity;      ///< 0..1
+    std::int16_t channel;  ///< 0..15
+    std::int16_t key;      ///< 0..127
+    double velocity;       ///< 0..1
 };
 
 /// A parameter's new plain value, optionally aimed at one note, port, channel or key.
@@ -108,8 +108,8 @@ struct clap_event_transport {
     std::uint32_t flags;
     clap_beattime song_pos_beats;
     clap_sectime song_pos_seconds;
-    double tempo;     ///< beats per minute
-    double tempo_inc; ///< tempo change per sample until the next transport event
+    double tempo;      ///< beats per minute
+    double tempo_inc;  ///< tempo change per sample until the next transport event
     clap_beattime loop_start_beats;
     clap_beattime loop_end_beats;
     clap_sectime loop_start_seconds;
@@ -159,6 +159,6 @@ struct clap_output_events {
     bool (*try_push)(const clap_output_events* list, const clap_event_header* event);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -49,4 +49,4 @@ struct NotePortInfo {
     std::string_view name{};
 };
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

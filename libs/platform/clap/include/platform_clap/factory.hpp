@@ -17,13 +17,12 @@ extern "C" {
 struct clap_plugin_factory {
     std::uint32_t (*get_plugin_count)(const clap_plugin_factory* factory);
     /// The descriptor at `index`, or null.
-    const clap_plugin_descriptor* (*get_plugin_descriptor)(const clap_plugin_factory* factory,
-                                                           std::uint32_t index);
+    const clap_plugin_descriptor* (*get_plugin_descriptor)(const clap_plugin_factory* factory, std::uint32_t index);
     /// A new, not yet initialised instance of the plug-in `plugin_id`, or null.
     const clap_plugin* (*create_plugin)(const clap_plugin_factory* factory, const clap_host* host,
                                         const char* plugin_id);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

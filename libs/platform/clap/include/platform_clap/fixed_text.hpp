@@ -15,4 +15,4 @@ std::size_t write_text(std::span<char> out, std::string_view text) noexcept;
 /// The text in `field`: up to its first zero byte, or all of it when it has none.
 std::string_view read_text(std::span<const char> field) noexcept;
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -87,7 +87,7 @@ struct clap_host_gui {
     void (*closed)(const clap_host* host, bool was_destroyed);
 };
 
-} // extern "C"
+}  // extern "C"
 
 /// A host window as the shell receives it in `set_parent` and `set_transient`: the window
 /// system's name (empty when the host passed no record or no name) and the handle as an integer
@@ -110,4 +110,4 @@ struct GuiApi {
     bool floating = false;
 };
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

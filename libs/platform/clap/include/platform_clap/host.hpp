@@ -26,6 +26,6 @@ struct clap_host {
     void (*request_callback)(const clap_host* host);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -54,4 +54,4 @@ private:
 /// Writes the message as one line to standard error after STDERR_PREFIX; allocates nothing.
 void log_to_stderr(std::string_view message) noexcept;
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -18,4 +18,4 @@ inline constexpr std::size_t CLAP_NAME_SIZE = 256;
 /// Capacity, terminating zero included, of a path or module field.
 inline constexpr std::size_t CLAP_PATH_SIZE = 1024;
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

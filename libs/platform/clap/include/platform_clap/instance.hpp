@@ -82,7 +82,7 @@ public:
 
 private:
     Instance(const clap_host* host, const clap_plugin_descriptor* descriptor) noexcept
-        : plugin_{descriptor, this, &init, &destroy, &activate, &deactivate, &start_processing,
+        : plugin_{descriptor,       this,   &init,    &destroy,       &activate,      &deactivate, &start_processing,
                   &stop_processing, &reset, &process, &get_extension, &on_main_thread},
           host_(host) {}
 
@@ -249,24 +249,25 @@ private:
     static clap_process_status process(const clap_plugin* plugin, const clap_process* process) noexcept {
         return audio_call(plugin, calls::PROCESS, clap_process_status{CLAP_PROCESS_ERROR},
                           [process](Instance& self) -> clap_process_status {
-            if (!process) {
-                self.host_.log(CLAP_LOG_HOST_MISBEHAVING, "process: called without a process record");
-                return CLAP_PROCESS_ERROR;
-            }
-            const AudioPairing pairing = pair_audio(*process);
-            if (!pairing.refusal.empty()) {
-                self.host_.log(CLAP_LOG_HOST_MISBEHAVING, pairing.refusal);
-                return CLAP_PROCESS_ERROR;
-            }
-            const ProcessBlock block{process->frames_count, pairing.pair, InputEvents(process->in_events),
-                                     OutputEvents(process->out_events)};
-            const ProcessAnswer answer = self.processor_->process(block);
-            if (!answer.ok()) {
-                self.host_.log(CLAP_LOG_ERROR, answer.error);
-                return CLAP_PROCESS_ERROR;
-            }
-            return answer.status;
-        });
+                              if (!process) {
+                                  self.host_.log(CLAP_LOG_HOST_MISBEHAVING, "process: called without a process record");
+                                  return CLAP_PROCESS_ERROR;
+                              }
+                              const AudioPairing pairing = pair_audio(*process);
+                              if (!pairing.refusal.empty()) {
+                                  self.host_.log(CLAP_LOG_HOST_MISBEHAVING, pairing.refusal);
+                                  return CLAP_PROCESS_ERROR;
+                              }
+                              const ProcessBlock block{process->frames_count, pairing.pair,
+                                                       InputEvents(process->in_events),
+                                                       OutputEvents(process->out_events)};
+                              const ProcessAnswer answer = self.processor_->process(block);
+                              if (!answer.ok()) {
+                                  self.host_.log(CLAP_LOG_ERROR, answer.error);
+                                  return CLAP_PROCESS_ERROR;
+                              }
+                              return answer.status;
+                          });
     }
 
     static const void* get_extension(const clap_plugin* plugin, const char* id) noexcept {
@@ -448,8 +449,7 @@ private:
     // ---- "clap.latency" ----
 
     static std::uint32_t latency_get(const clap_plugin* plugin) noexcept {
-        return main_call(plugin, "latency.get", std::uint32_t{0},
-                         [](Instance&, MainThread& m) { return m.latency(); });
+        return main_call(plugin, "latency.get", std::uint32_t{0}, [](Instance&, MainThread& m) { return m.latency(); });
     }
 
     // ---- "clap.gui" ----
@@ -584,10 +584,10 @@ private:
     // (start_processing, stop_processing); read by both before every call. The processor's
     // users change it only while they hold claim_.
     std::atomic<Lifecycle> state_{Lifecycle::Created};
-    ProcessorClaim claim_;               // any thread
-    bool unstopped_reported_ = false;    // main thread: the unstopped deactivate was reported
-    std::unique_ptr<Shared> shared_;      // made in init; read by every thread until destroy
-    std::unique_ptr<MainThread> main_;    // main thread
+    ProcessorClaim claim_;              // any thread
+    bool unstopped_reported_ = false;   // main thread: the unstopped deactivate was reported
+    std::unique_ptr<Shared> shared_;    // made in init; read by every thread until destroy
+    std::unique_ptr<MainThread> main_;  // main thread
     // Made on the main thread in activate, used on the audio thread until deactivate.
     std::unique_ptr<Processor> processor_;
 };
@@ -604,12 +604,11 @@ const clap_plugin_note_ports Instance<S>::NOTE_PORTS_EXT{&note_ports_count, &not
 template <Shell S>
 const clap_plugin_latency Instance<S>::LATENCY_EXT{&latency_get};
 template <Shell S>
-const clap_plugin_gui Instance<S>::GUI_EXT{&gui_is_api_supported, &gui_get_preferred_api, &gui_create,
-                                           &gui_destroy,          &gui_set_scale,         &gui_get_size,
-                                           &gui_can_resize,       &gui_get_resize_hints,  &gui_adjust_size,
-                                           &gui_set_size,         &gui_set_parent,        &gui_set_transient,
-                                           &gui_suggest_title,    &gui_show,              &gui_hide};
+const clap_plugin_gui Instance<S>::GUI_EXT{
+    &gui_is_api_supported, &gui_get_preferred_api, &gui_create,           &gui_destroy,     &gui_set_scale,
+    &gui_get_size,         &gui_can_resize,        &gui_get_resize_hints, &gui_adjust_size, &gui_set_size,
+    &gui_set_parent,       &gui_set_transient,     &gui_suggest_title,    &gui_show,        &gui_hide};
 template <Shell S>
 const clap_plugin_timer_support Instance<S>::TIMER_EXT{&timer_on_timer};
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -25,6 +25,6 @@ struct clap_host_latency {
     void (*changed)(const clap_host* host);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -11,11 +11,11 @@ namespace skeinframe::clap {
 
 /// Where an instance is in its life.
 enum class Lifecycle : std::uint8_t {
-    Created,    ///< made by the factory, `init` not yet called
-    Failed,     ///< `init` failed: it can only be destroyed
-    Inactive,   ///< initialised, not active
-    Active,     ///< between `activate` and `deactivate`, not processing
-    Processing, ///< between `start_processing` and `stop_processing`
+    Created,     ///< made by the factory, `init` not yet called
+    Failed,      ///< `init` failed: it can only be destroyed
+    Inactive,    ///< initialised, not active
+    Active,      ///< between `activate` and `deactivate`, not processing
+    Processing,  ///< between `start_processing` and `stop_processing`
 };
 
 /// The state's text in refusals ("inactive", "processing", ...).
@@ -25,7 +25,9 @@ std::string_view lifecycle_text(Lifecycle state) noexcept;
 enum class CallThread : std::uint8_t { Main, Audio, Any };
 
 /// The bit of one state in a `CallRule`'s set.
-constexpr std::uint8_t state_bit(Lifecycle s) noexcept { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(s)); }
+constexpr std::uint8_t state_bit(Lifecycle s) noexcept {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(s));
+}
 
 /// Every initialised state.
 inline constexpr std::uint8_t INITIALISED =
@@ -57,7 +59,7 @@ inline constexpr CallRule FLUSH_ACTIVE{"params.flush", ACTIVE, CallThread::Audio
 inline constexpr CallRule FLUSH_INACTIVE{"params.flush", state_bit(Lifecycle::Inactive), CallThread::Main};
 /// A main-thread extension call of an initialised instance.
 constexpr CallRule main_extension(std::string_view name) noexcept { return {name, INITIALISED, CallThread::Main}; }
-} // namespace calls
+}  // namespace calls
 
 /// Whether a call may run: `state` is one of the rule's states and, where the host offers a
 /// thread check, the caller is on the rule's thread. A refusal is reported to the host as host
@@ -81,4 +83,4 @@ void report_exception(const HostHandle& host, std::string_view call, const char*
 /// Reports a call that came without a usable instance record (to standard error: there is no host).
 void report_no_instance(std::string_view call) noexcept;
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

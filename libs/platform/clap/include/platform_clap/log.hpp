@@ -31,6 +31,6 @@ struct clap_host_log {
     void (*log)(const clap_host* host, clap_log_severity severity, const char* msg);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

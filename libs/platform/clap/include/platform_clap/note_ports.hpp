@@ -49,6 +49,6 @@ struct clap_host_note_ports {
     void (*rescan)(const clap_host* host, std::uint32_t flags);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

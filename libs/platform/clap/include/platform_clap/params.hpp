@@ -91,8 +91,7 @@ struct clap_plugin_params {
     bool (*value_to_text)(const clap_plugin* plugin, clap_id param_id, double value, char* out_buffer,
                           std::uint32_t out_buffer_capacity);
     /// Reads a user's text (zero-terminated UTF-8) as a plain value.
-    bool (*text_to_value)(const clap_plugin* plugin, clap_id param_id, const char* param_value_text,
-                          double* out_value);
+    bool (*text_to_value)(const clap_plugin* plugin, clap_id param_id, const char* param_value_text, double* out_value);
     /// Takes and sends parameter events outside `process`: on the audio thread while active,
     /// else on the main thread; never during `process`.
     void (*flush)(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events* out);
@@ -108,6 +107,6 @@ struct clap_host_params {
     void (*request_flush)(const clap_host* host);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -54,6 +54,6 @@ struct clap_plugin {
     void (*on_main_thread)(const clap_plugin* plugin);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

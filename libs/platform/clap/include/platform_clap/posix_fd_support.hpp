@@ -34,6 +34,6 @@ struct clap_host_posix_fd_support {
     bool (*unregister_fd)(const clap_host* host, int fd);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -49,6 +49,6 @@ struct clap_process {
     const clap_output_events* out_events;
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

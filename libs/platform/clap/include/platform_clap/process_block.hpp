@@ -30,4 +30,4 @@ struct ProcessAnswer {
     constexpr bool ok() const noexcept { return error.empty(); }
 };
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -38,4 +38,4 @@ private:
     ProcessorClaim* claim_;
 };
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

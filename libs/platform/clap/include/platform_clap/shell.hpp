@@ -24,11 +24,16 @@ namespace skeinframe::clap {
 /// The audio-thread half; every call is noexcept (and allocates nothing).
 template <class P>
 concept ShellProcessor = requires(P& p, const ProcessBlock& block, const InputEvents& in, const OutputEvents& out) {
-    { p.start_processing() } noexcept;
-    { p.stop_processing() } noexcept;
-    { p.reset() } noexcept;
-    { p.process(block) } noexcept -> std::same_as<ProcessAnswer>;
-    { p.flush(in, out) } noexcept;
+    { p.start_processing() }
+    noexcept;
+    { p.stop_processing() }
+    noexcept;
+    { p.reset() }
+    noexcept;
+    { p.process(block) }
+    noexcept->std::same_as<ProcessAnswer>;
+    { p.flush(in, out) }
+    noexcept;
 };
 
 /// The main-thread half's lifecycle: activate makes the processor, deactivate takes back what
@@ -36,7 +41,8 @@ concept ShellProcessor = requires(P& p, const ProcessBlock& block, const InputEv
 template <class M, class P>
 concept ShellMainThread = requires(M& m, P& processor, double rate, std::uint32_t frames) {
     { m.activate(rate, frames, frames) } -> std::same_as<Result<std::unique_ptr<P>>>;
-    { m.deactivate(processor) } noexcept;
+    { m.deactivate(processor) }
+    noexcept;
     m.on_main_thread();
 };
 
@@ -102,26 +108,38 @@ concept ShellGui = requires(M& m, const char* api, bool floating, double scale, 
 
 /// "clap.timer-support": one tick of a timer the shell registered with the host.
 template <class M>
-concept ShellTimerSupport = requires(M& m, clap_id id) { m.on_timer(id); };
+concept ShellTimerSupport = requires(M& m, clap_id id) {
+    m.on_timer(id);
+};
 
 /// A shell: `Shared` (made first), `MainThread` (made over it) and `Processor`, the factories of
 /// the first two, the extensions it offers as a constant, and the calls of each offered one.
 template <class S>
-concept Shell =
-    requires(const HostHandle& host, typename S::Shared& shared) {
-        typename S::Processor;
-        { S::new_shared(host) } -> std::same_as<Result<std::unique_ptr<typename S::Shared>>>;
-        { S::new_main_thread(host, shared) } -> std::same_as<Result<std::unique_ptr<typename S::MainThread>>>;
-        { S::declare_extensions() } -> std::same_as<ExtensionSet>;
-        typename std::bool_constant<S::declare_extensions().params>;  // known at compile time
-    } &&
-    ShellProcessor<typename S::Processor> && ShellMainThread<typename S::MainThread, typename S::Processor> &&
-    (!S::declare_extensions().params || ShellParams<typename S::MainThread>) &&
-    (!S::declare_extensions().state || ShellState<typename S::MainThread>) &&
-    (!S::declare_extensions().audio_ports || ShellAudioPorts<typename S::MainThread>) &&
-    (!S::declare_extensions().note_ports || ShellNotePorts<typename S::MainThread>) &&
-    (!S::declare_extensions().latency || ShellLatency<typename S::MainThread>) &&
-    (!S::declare_extensions().gui || ShellGui<typename S::MainThread>) &&
-    (!S::declare_extensions().timer_support || ShellTimerSupport<typename S::MainThread>);
+concept Shell = requires(const HostHandle& host, typename S::Shared& shared) {
+    typename S::Processor;
+    { S::new_shared(host) } -> std::same_as<Result<std::unique_ptr<typename S::Shared>>>;
+    { S::new_main_thread(host, shared) } -> std::same_as<Result<std::unique_ptr<typename S::MainThread>>>;
+    { S::declare_extensions() } -> std::same_as<ExtensionSet>;
+    typename std::bool_constant<S::declare_extensions().params>;  // known at compile time
+}
+&&ShellProcessor<typename S::Processor>&& ShellMainThread<typename S::MainThread, typename S::Processor> &&
+    (!S::declare_extensions().params || ShellParams<typename S::MainThread>)&&(!S::declare_extensions().state || ShellState<typename S::MainThread>)&&(
+        !S::declare_extensions().audio_ports ||
+        ShellAudioPorts<
+            typename S::
+                MainThread>)&&(!S::declare_extensions().note_ports ||
+                               ShellNotePorts<
+                                   typename S::
+                                       MainThread>)&&(!S::declare_extensions().latency ||
+                                                      ShellLatency<
+                                                          typename S::
+                                                              MainThread>)&&(!S::declare_extensions().gui ||
+                                                                             ShellGui<
+                                                                                 typename S::
+                                                                                     MainThread>)&&(!S::declare_extensions()
+                                                                                                         .timer_support ||
+                                                                                                    ShellTimerSupport<
+                                                                                                        typename S::
+                                                                                                            MainThread>);
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -23,6 +23,6 @@ struct clap_ostream {
     std::int64_t (*write)(const clap_ostream* stream, const void* buffer, std::uint64_t size);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

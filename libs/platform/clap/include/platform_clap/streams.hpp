@@ -52,4 +52,4 @@ private:
     const clap_ostream* stream_;
 };
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -16,6 +16,6 @@ struct clap_host_thread_check {
     bool (*is_audio_thread)(const clap_host* host);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

@@ -27,6 +27,6 @@ struct clap_host_timer_support {
     bool (*unregister_timer)(const clap_host* host, clap_id timer_id);
 };
 
-} // extern "C"
+}  // extern "C"
 
-} // namespace skeinframe::clap
+}  // namespace skeinframe::clap

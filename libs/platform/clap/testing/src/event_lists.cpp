@@ -65,4 +65,4 @@ std::vector<std::string> OutputList::texts() const {
     return out;
 }
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

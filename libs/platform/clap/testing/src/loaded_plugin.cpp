@@ -17,7 +17,7 @@ namespace {
     std::fprintf(stderr, "test host: %s\n", what);
     std::abort();
 }
-} // namespace
+}  // namespace
 
 const clap_plugin_entry& load_entry(const char* path) {
     static std::mutex mutex;
@@ -126,4 +126,4 @@ std::optional<std::vector<std::uint8_t>> LoadedPlugin::save() { return save_stat
 
 bool LoadedPlugin::load(const std::vector<std::uint8_t>& bytes) { return load_state(raw, *state, bytes, 5); }
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

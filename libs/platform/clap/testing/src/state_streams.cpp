@@ -17,7 +17,7 @@ struct Source {
     std::size_t chunk;
     std::size_t pos = 0;
 };
-} // namespace
+}  // namespace
 
 std::optional<std::vector<std::uint8_t>> save_state(const clap_plugin* plugin, const clap_plugin_state& state,
                                                     std::size_t chunk) {
@@ -46,4 +46,4 @@ bool load_state(const clap_plugin* plugin, const clap_plugin_state& state, std::
     return state.load(plugin, &in);
 }
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

@@ -7,7 +7,7 @@ namespace skeinframe::clap::testing {
 
 namespace {
 thread_local int audio_marks = 0;
-} // namespace
+}  // namespace
 
 AudioThread::AudioThread() { ++audio_marks; }
 AudioThread::~AudioThread() { --audio_marks; }
@@ -56,21 +56,21 @@ const void* TestHost::get_extension(const clap_host* host, const char* extension
                                              ++me.flush_requests;
                                              if (me.on_flush_request) me.on_flush_request();
                                          }};
-    static const clap_host_timer_support TIMERS{
-        [](const clap_host* h, std::uint32_t period_ms, clap_id* id) {
-            TestHost& me = self(h);
-            if (!me.accept_timer || !id) return false;
-            *id = me.next_timer_++;
-            me.timers.push_back({*id, period_ms});
-            return true;
-        },
-        [](const clap_host* h, clap_id id) {
-            TestHost& me = self(h);
-            const auto before = me.timers.size();
-            std::erase_if(me.timers, [id](const HostTimer& t) { return t.id == id; });
-            me.unregistered.push_back(id);
-            return me.timers.size() != before;
-        }};
+    static const clap_host_timer_support TIMERS{[](const clap_host* h, std::uint32_t period_ms, clap_id* id) {
+                                                    TestHost& me = self(h);
+                                                    if (!me.accept_timer || !id) return false;
+                                                    *id = me.next_timer_++;
+                                                    me.timers.push_back({*id, period_ms});
+                                                    return true;
+                                                },
+                                                [](const clap_host* h, clap_id id) {
+                                                    TestHost& me = self(h);
+                                                    const auto before = me.timers.size();
+                                                    std::erase_if(me.timers,
+                                                                  [id](const HostTimer& t) { return t.id == id; });
+                                                    me.unregistered.push_back(id);
+                                                    return me.timers.size() != before;
+                                                }};
     static const clap_host_gui GUI{[](const clap_host* h) { ++self(h).hints_changes; },
                                    [](const clap_host* h, std::uint32_t width, std::uint32_t height) {
                                        TestHost& me = self(h);
@@ -96,7 +96,8 @@ const void* TestHost::get_extension(const clap_host* host, const char* extension
 }
 
 int TestHost::fire_timers(const clap_plugin* plugin) const {
-    const auto* ext = static_cast<const clap_plugin_timer_support*>(plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT));
+    const auto* ext =
+        static_cast<const clap_plugin_timer_support*>(plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT));
     if (!ext) return 0;
     // A copy: a tick may register or unregister timers.
     const std::vector<HostTimer> now = timers;
@@ -125,4 +126,4 @@ void TestHost::clear_log() {
     lines_.clear();
 }
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

@@ -15,15 +15,27 @@ std::string script(const std::filesystem::path& dir) {
     // Once the process id is written, the script starts no more children but `sleep`, so a
     // test that kills it leaves nothing behind that reads the folder.
     return "#!/bin/sh\n"
-           "mode=$(cat '" + d + "/mode')\n"
-           "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + d + "/args.tmp' && mv '" + d + "/args.tmp' '" + d + "/args'\n"
-           "echo $$ > '" + d + "/pid.tmp' && mv '" + d + "/pid.tmp' '" + d + "/pid'\n"
+           "mode=$(cat '" +
+           d +
+           "/mode')\n"
+           "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
+           d + "/args.tmp' && mv '" + d + "/args.tmp' '" + d +
+           "/args'\n"
+           "echo $$ > '" +
+           d + "/pid.tmp' && mv '" + d + "/pid.tmp' '" + d +
+           "/pid'\n"
            "case \"$mode\" in\n"
-           "  choose) cat '" + d + "/answer'; printf '\\n'; exit 0 ;;\n"
+           "  choose) cat '" +
+           d +
+           "/answer'; printf '\\n'; exit 0 ;;\n"
            "  cancel) exit 1 ;;\n"
            "  break) exit 255 ;;\n"
-           "  hold) while [ ! -e '" + d + "/release' ]; do sleep 0.01; done; exit 1 ;;\n"
-           "  helper) sleep 30 & echo $! > '" + d + "/helper'; wait; exit 1 ;;\n"
+           "  hold) while [ ! -e '" +
+           d +
+           "/release' ]; do sleep 0.01; done; exit 1 ;;\n"
+           "  helper) sleep 30 & echo $! > '" +
+           d +
+           "/helper'; wait; exit 1 ;;\n"
            "esac\n"
            "exit 3\n";
 }

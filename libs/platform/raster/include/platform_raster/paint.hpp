@@ -26,10 +26,10 @@ enum class FilterQuality : std::uint8_t { Nearest, Bilinear, Bicubic };
 /// A picture used as paint. Outside the picture its edge pixels repeat, so resampling never fades
 /// its border.
 struct Pattern {
-    const Pixmap* pixmap = nullptr;       ///< the picture; must outlive the drawing call
-    Transform transform{};                ///< from picture pixels to the drawing's own space
+    const Pixmap* pixmap = nullptr;  ///< the picture; must outlive the drawing call
+    Transform transform{};           ///< from picture pixels to the drawing's own space
     FilterQuality quality = FilterQuality::Bilinear;
-    float opacity = 1;                    ///< 0..1, multiplies the picture
+    float opacity = 1;  ///< 0..1, multiplies the picture
 };
 
 /// What a fill or stroke paints with.
@@ -54,7 +54,7 @@ enum class LineJoin : std::uint8_t { Miter, Round, Bevel };
 /// How a path is stroked. The miter limit is applied on every stroke (a corner whose miter is
 /// longer than limit × width is bevelled).
 struct Stroke {
-    float width = 1;          ///< in the drawing's own units; not positive or not finite: nothing drawn
+    float width = 1;  ///< in the drawing's own units; not positive or not finite: nothing drawn
     float miter_limit = 4;
     LineCap cap = LineCap::Butt;
     LineJoin join = LineJoin::Miter;

@@ -69,9 +69,9 @@ private:
     void segment_start();
     std::vector<Path::Verb> verbs_;
     std::vector<PointF> points_;
-    bool open_ = false;     // a contour is open (its move is the last Move verb)
-    bool finite_ = true;    // every coordinate given so far was finite
-    PointF start_{};        // where the current or last contour began
+    bool open_ = false;   // a contour is open (its move is the last Move verb)
+    bool finite_ = true;  // every coordinate given so far was finite
+    PointF start_{};      // where the current or last contour began
 };
 
 }  // namespace skeinframe::raster

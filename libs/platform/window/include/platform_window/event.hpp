@@ -98,8 +98,8 @@ struct WillClose {
 };
 
 /// One event of the window shell with its data.
-using Event = std::variant<PointerMoved, ButtonPressed, ButtonReleased, WheelScrolled, PointerEntered, PointerLeft,
-                           DragEntered, DragMoved, DragLeft, DragDropped, KeyPressed, KeyReleased, FocusLost,
-                           FocusGained, WillClose>;
+using Event =
+    std::variant<PointerMoved, ButtonPressed, ButtonReleased, WheelScrolled, PointerEntered, PointerLeft, DragEntered,
+                 DragMoved, DragLeft, DragDropped, KeyPressed, KeyReleased, FocusLost, FocusGained, WillClose>;
 
 }  // namespace skeinframe::window

@@ -8,7 +8,7 @@ struct ModifierState {
     bool shift = false;
     bool control = false;
     bool alt = false;
-    bool meta = false;   ///< Meta, or Super (the logo key)
+    bool meta = false;  ///< Meta, or Super (the logo key)
     bool caps_lock = false;
     bool num_lock = false;
     friend constexpr bool operator==(const ModifierState&, const ModifierState&) = default;

@@ -46,8 +46,8 @@ xcb_window_t TestDisplay::make_parent(std::uint16_t width, std::uint16_t height)
     const xcb_window_t w = xcb_generate_id(connection_);
     const std::array<std::uint32_t, 2> values{0x202020, 1};
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, w, screen_->root, 0, 0, width, height, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values.data());
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                      values.data());
     xcb_map_window(connection_, w);
     made_.push_back(w);
     sync();
@@ -71,8 +71,7 @@ xcb_get_geometry_reply_t TestDisplay::geometry(xcb_window_t window) const {
 std::vector<std::uint32_t> TestDisplay::pixels(xcb_window_t window, std::int16_t x, std::int16_t y, std::uint16_t w,
                                                std::uint16_t h) const {
     const XReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-        connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, w, h, 0x00FFFFFF),
-        nullptr));
+        connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, w, h, 0x00FFFFFF), nullptr));
     if (!image) return {};
     std::vector<std::uint32_t> words(std::size_t{w} * h);
     const auto length = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
@@ -119,8 +118,8 @@ void TestDisplay::key(std::uint32_t keysym, bool press) const {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     const std::uint8_t first = setup->min_keycode;
     const auto count = static_cast<std::uint8_t>(setup->max_keycode - first + 1);
-    const XReply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
-        connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr));
+    const XReply<xcb_get_keyboard_mapping_reply_t> map(
+        xcb_get_keyboard_mapping_reply(connection_, xcb_get_keyboard_mapping(connection_, first, count), nullptr));
     ASSERT_TRUE(map);
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
     const int per = map->keysyms_per_keycode;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform_window/window.hpp"
 #include "platform_window_testing/recording_handler.hpp"
 #include "platform_window_testing/test_display.hpp"
@@ -20,7 +19,8 @@ std::uint32_t pattern(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
 
 void paint(BufferView view, std::uint32_t seed) {
     for (std::uint32_t y = 0; y < view.height; ++y) {
-        for (std::uint32_t x = 0; x < view.width; ++x) view.pixels[std::size_t{y} * view.width + x] = pattern(x, y, seed);
+        for (std::uint32_t x = 0; x < view.width; ++x)
+            view.pixels[std::size_t{y} * view.width + x] = pattern(x, y, seed);
     }
 }
 

@@ -87,12 +87,12 @@ TEST_F(WindowShell, ABuilderErrorFailsTheOpenAndLeavesNoWindow) {
     WindowSettings settings;
     settings.parent = ParentWindow::xlib(parent);
     std::shared_ptr<WindowContext> kept;
-    const auto window = open(settings, [&](const std::shared_ptr<WindowContext>& context)
-                                           -> Result<std::unique_ptr<WindowHandler>> {
-        kept = context;
-        EXPECT_NE(context->window_id(), 0u);
-        return fail("no handler today");
-    });
+    const auto window =
+        open(settings, [&](const std::shared_ptr<WindowContext>& context) -> Result<std::unique_ptr<WindowHandler>> {
+            kept = context;
+            EXPECT_NE(context->window_id(), 0u);
+            return fail("no handler today");
+        });
     ASSERT_FALSE(window);
     EXPECT_EQ(window.error().message, "no handler today");
     EXPECT_EQ(display->children(parent), std::vector<xcb_window_t>{});
@@ -290,8 +290,9 @@ TEST_F(WindowShell, HideShowAndPointerShapes) {
     EXPECT_TRUE(pump_until(window, [&] { return map_state(child(record)) == XCB_MAP_STATE_UNMAPPED; }));
     ASSERT_TRUE(record->context->show());
     EXPECT_TRUE(pump_until(window, [&] { return map_state(child(record)) == XCB_MAP_STATE_VIEWABLE; }));
-    for (const PointerShape shape : {PointerShape::Default, PointerShape::PointingHand, PointerShape::Grabbing,
-                                     PointerShape::ResizeNorthSouth, PointerShape::ResizeEastWest, PointerShape::Text}) {
+    for (const PointerShape shape :
+         {PointerShape::Default, PointerShape::PointingHand, PointerShape::Grabbing, PointerShape::ResizeNorthSouth,
+          PointerShape::ResizeEastWest, PointerShape::Text}) {
         const auto set = record->context->set_pointer_shape(shape);
         EXPECT_TRUE(set) << int(shape) << ": " << set.error().message;
     }
@@ -303,26 +304,29 @@ protected:
     void drag_and_drop(Window& window, DragSource& source, xcb_window_t target, const std::vector<std::string>& types) {
         source.enter(target, types);
         source.position(target, 30, 20);
-        ASSERT_TRUE(pump_until(window, [&] { return source.status.has_value(); }, [&] { source.process(); }));
+        ASSERT_TRUE(pump_until(
+            window, [&] { return source.status.has_value(); }, [&] { source.process(); }));
         source.position(target, 35, 25);
         source.status.reset();
-        ASSERT_TRUE(pump_until(window, [&] { return source.status.has_value(); }, [&] { source.process(); }));
+        ASSERT_TRUE(pump_until(
+            window, [&] { return source.status.has_value(); }, [&] { source.process(); }));
         source.drop(target);
-        ASSERT_TRUE(pump_until(window, [&] { return source.finished.has_value(); }, [&] { source.process(); }));
+        ASSERT_TRUE(pump_until(
+            window, [&] { return source.finished.has_value(); }, [&] { source.process(); }));
     }
 };
 
 TEST_F(WindowDrop, ADropOfUrisArrivesAsTheLocalFilesDecoded) {
     auto record = std::make_shared<Record>();
     Window window = open_child(record);
-    DragSource source(*display, "file:///tmp/My%20Preset.preset\r\nhttp://example.com/x.preset\r\n"
-                                "# a comment\r\nfile:///home/ana/b.preset\r\n");
+    DragSource source(*display,
+                      "file:///tmp/My%20Preset.preset\r\nhttp://example.com/x.preset\r\n"
+                      "# a comment\r\nfile:///home/ana/b.preset\r\n");
     drag_and_drop(window, source, child(record), {"text/uri-list", "text/plain"});
     ASSERT_EQ(record->events.size(), 3u);
     EXPECT_EQ(record->events[0], Event(DragEntered{30, 20, {}}));
     EXPECT_EQ(record->events[1], Event(DragMoved{35, 25, {}}));
-    EXPECT_EQ(record->events[2],
-              Event(DragDropped{35, 25, {}, {"/tmp/My Preset.preset", "/home/ana/b.preset"}}));
+    EXPECT_EQ(record->events[2], Event(DragDropped{35, 25, {}, {"/tmp/My Preset.preset", "/home/ana/b.preset"}}));
     ASSERT_TRUE(source.status && source.finished);
     EXPECT_TRUE(source.status->accepted);
     EXPECT_EQ(source.status->action, display->atom("XdndActionCopy"));
@@ -373,7 +377,8 @@ TEST_F(WindowDrop, ADragThatLeavesIsReportedAndItsLaterDropIgnored) {
     source.drop(child(record));
     ASSERT_TRUE(events_arrive(window, record, 2));
     const auto until = std::chrono::steady_clock::now() + 20ms;
-    pump_until(window, [&] { return std::chrono::steady_clock::now() >= until; }, [&] { source.process(); });
+    pump_until(
+        window, [&] { return std::chrono::steady_clock::now() >= until; }, [&] { source.process(); });
     ASSERT_EQ(record->events.size(), 2u);
     EXPECT_EQ(record->events[1], Event(DragLeft{}));
     EXPECT_FALSE(source.finished);

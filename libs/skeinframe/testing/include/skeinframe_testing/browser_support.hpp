@@ -132,7 +132,8 @@ inline Point middle(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 /// Draws the stack over a plain panel at a display scale and writes it for a person to look at.
 inline void picture(Stack& stack, const std::string& name, float scale = 1) {
     const Size size = stack.state.layout().size;
-    auto pixmap = raster::Pixmap::make(static_cast<std::uint32_t>(size.w * scale), static_cast<std::uint32_t>(size.h * scale));
+    auto pixmap =
+        raster::Pixmap::make(static_cast<std::uint32_t>(size.w * scale), static_cast<std::uint32_t>(size.h * scale));
     ASSERT_TRUE(pixmap);
     pixmap->fill(raster::Colour::rgba8(58, 60, 66, 255));
     theme::with(stack.state.theme(), [&] {

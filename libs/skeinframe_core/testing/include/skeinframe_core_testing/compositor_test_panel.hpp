@@ -38,8 +38,9 @@ public:
             pixmap_ = Pixmap::make(px.w, px.h);
             for (std::uint32_t y = 0; y < px.h; ++y)
                 for (std::uint32_t x = 0; x < px.w; ++x)
-                    pixmap_->set_rgba_at(x, y, {std::uint8_t(40 + x * 5 % 50), std::uint8_t(40 + y * 7 % 50),
-                                                std::uint8_t(60 + (x + y) * 3 % 40), 255});
+                    pixmap_->set_rgba_at(x, y,
+                                         {std::uint8_t(40 + x * 5 % 50), std::uint8_t(40 + y * 7 % 50),
+                                          std::uint8_t(60 + (x + y) * 3 % 40), 255});
             scale_ = scale;
             ++made;
         }
@@ -83,7 +84,8 @@ inline std::vector<std::uint8_t> page_png(float scale, int page) {
     for (std::uint32_t y = 0; y < px.h; ++y)
         for (std::uint32_t x = 0; x < px.w; ++x) {
             const std::uint8_t stripe = ((x + y * (page + 1)) / std::uint32_t(3 * scale)) % 2 ? 30 : 0;
-            p.set_rgba_at(x, y, {std::uint8_t(hue[page][0] + stripe), hue[page][1], std::uint8_t(hue[page][2] + stripe), 255});
+            p.set_rgba_at(
+                x, y, {std::uint8_t(hue[page][0] + stripe), hue[page][1], std::uint8_t(hue[page][2] + stripe), 255});
         }
     return std::move(*p.encode_png());
 }
@@ -109,8 +111,10 @@ inline void paint_pointer(Pixmap& p, float) {
 ///  group "side"; 12 a skinned knob with a turning pointer; 13 a field.
 struct TestPanel {
     TestPanel()
-        : switch_skin("switch", {widget_test::solid({30, 30}, Colour::rgba8(200, 40, 40)),
-                                 widget_test::solid({30, 30}, Colour::rgba8(40, 200, 90))}, 0, 0),
+        : switch_skin("switch",
+                      {widget_test::solid({30, 30}, Colour::rgba8(200, 40, 40)),
+                       widget_test::solid({30, 30}, Colour::rgba8(40, 200, 90))},
+                      0, 0),
           knob_skin("knob", {{{48, 48}, detail::paint_disc}, {{48, 48}, detail::paint_pointer}}, 270, 0) {
         for (int page = 0; page < 3; ++page) {
             for (int k = 0; k < 2; ++k) {

@@ -53,7 +53,9 @@ inline Rgba8 at(const Pixmap& p, float u, float v, float scale) {
 /// `top` painted over `bottom` (either may be translucent), as premultiplied bytes.
 inline Rgba8 over(Colour top, Colour bottom = {}) {
     const float a = top.a + bottom.a * (1 - top.a);
-    auto ch = [&](float t, float b) { return std::uint8_t(std::lround((t * top.a + b * bottom.a * (1 - top.a)) * 255)); };
+    auto ch = [&](float t, float b) {
+        return std::uint8_t(std::lround((t * top.a + b * bottom.a * (1 - top.a)) * 255));
+    };
     return {ch(top.r, bottom.r), ch(top.g, bottom.g), ch(top.b, bottom.b), std::uint8_t(std::lround(a * 255))};
 }
 
@@ -89,9 +91,7 @@ std::string str(const A&... parts) {
     return out.str();
 }
 
-inline std::string text(Rgba8 p) {
-    return str("(", int(p.r), ", ", int(p.g), ", ", int(p.b), ", ", int(p.a), ")");
-}
+inline std::string text(Rgba8 p) { return str("(", int(p.r), ", ", int(p.g), ", ", int(p.b), ", ", int(p.a), ")"); }
 
 /// Where pictures for a person go: $SKEINFRAME_TEST_OUT, else /tmp.
 inline std::filesystem::path out_dir() {
@@ -107,7 +107,9 @@ inline std::filesystem::path write_png(const Pixmap& p, const std::string& name)
     const std::filesystem::path path = out_dir() / name;
     const auto png = p.encode_png();
     EXPECT_TRUE(png.has_value()) << name;
-    if (png) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    if (png)
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
     return path;
 }

@@ -84,7 +84,8 @@ struct Panel {
 
     /// Sets a parameter to a control position 0..1, as one edit of the panel.
     void set(skeinframe::ParamIndex param, float position) {
-        state.edit([&](skeinframe::Edit& e) { e.set(param, PARAMS[skeinframe::index_of(param)].denormalize(position)); });
+        state.edit(
+            [&](skeinframe::Edit& e) { e.set(param, PARAMS[skeinframe::index_of(param)].denormalize(position)); });
     }
 
     /// Renders the pending damage into `target` (frame-sized); the rectangles drawn.

@@ -36,7 +36,8 @@ inline void write_png(const skeinframe::raster::Pixmap& p, const std::string& na
     const std::filesystem::path dir = skeinframe::widget_test::out_dir();
     const auto png = p.encode_png();
     ASSERT_TRUE(png.has_value());
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
     EXPECT_GT(std::filesystem::file_size(dir / name), least) << name;
 }
 

@@ -41,7 +41,7 @@ public:
     struct Event {
         std::uint16_t type;  ///< CLAP_EVENT_PARAM_VALUE, _GESTURE_BEGIN or _GESTURE_END
         clap_id id;
-        double value;        ///< 0 for a gesture
+        double value;  ///< 0 for a gesture
         friend bool operator==(const Event&, const Event&) = default;
     };
 
@@ -59,4 +59,4 @@ private:
     clap_output_events list_{};
 };
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

@@ -76,4 +76,4 @@ private:
     bool active_ = false;
 };
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

@@ -24,4 +24,4 @@ std::optional<std::vector<std::uint8_t>> save_state(const clap_plugin* plugin, c
 bool load_state(const clap_plugin* plugin, const clap_plugin_state& state, std::span<const std::uint8_t> bytes,
                 std::size_t chunk = WHOLE);
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

@@ -105,4 +105,4 @@ private:
     std::vector<LogLine> lines_;  // guarded by mutex_
 };
 
-} // namespace skeinframe::clap::testing
+}  // namespace skeinframe::clap::testing

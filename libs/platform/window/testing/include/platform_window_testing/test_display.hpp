@@ -131,8 +131,7 @@ public:
 
 /// Pumps the window (and runs `also`, when given) until `done` holds, for at most `timeout`;
 /// returns whether it does.
-bool pump_until(Window& window, const std::function<bool()>& done,
-                const std::function<void()>& also = {},
+bool pump_until(Window& window, const std::function<bool()>& done, const std::function<void()>& also = {},
                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
 /// Opens a window as `open` does, but runs the builder on a thread of its own: a shell that
