@@ -7,6 +7,8 @@ cd "$(dirname "$0")"
 
 # Each library includes only the libraries it declares, and declares only those it includes.
 python3 scripts/check-includes.py
+# The C++ keeps the layout .clang-format describes.
+./scripts/check-format.sh
 
 jobs=$(nproc)
 rm -rf build/test build/tsan build/asan build/fuzz
