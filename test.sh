@@ -30,15 +30,17 @@ fi
 
 common=(-G Ninja -DSKEINFRAME_WERROR=ON)
 
-echo "== ThreadSanitizer build"
+echo "== ThreadSanitizer build: the tests that cross threads"
 cmake -S . -B build/tsan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINFRAME_SANITIZE=thread -DSKEINFRAME_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 300
 
-echo "== AddressSanitizer build"
-cmake -S . -B build/asan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINFRAME_SANITIZE=address -DSKEINFRAME_BENCH=OFF >/dev/null
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build: every test"
+cmake -S . -B build/asan "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINFRAME_SANITIZE=address,undefined -DSKEINFRAME_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 300
 
 echo "== Fuzz smoke runs"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEINFRAME_FUZZ=ON -DSKEINFRAME_TESTS=OFF -DSKEINFRAME_BENCH=OFF >/dev/null

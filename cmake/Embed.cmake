@@ -129,7 +129,7 @@ set(SF_EMBED_ITEMS \"${items}\")
   # .incbin reads the files while assembling: reassemble whenever one changes.
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS "${files}")
   target_include_directories(${target} PUBLIC ${dir}/include)
-  if(SKEINFRAME_SANITIZE OR SKEINFRAME_FUZZ)
+  if(SF_SANITIZE_ONLY OR SKEINFRAME_FUZZ)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
 endfunction()

@@ -1,13 +1,33 @@
 # Helpers that every library folder uses to declare its tests, fuzzers and benchmarks.
 #
 # Build variants (one configure per variant, see test.sh):
-#  - normal:            libraries, plug-in, unit tests, benchmarks
-#  - SKEINFRAME_SANITIZE=thread|address: only the tests marked SANITIZE, built instrumented
-#  - SKEINFRAME_FUZZ=ON (clang): only the libFuzzer targets, each smoke-run by ctest
+#  - normal:                                libraries, plug-in, unit tests, benchmarks
+#  - SKEINFRAME_SANITIZE=thread:            ThreadSanitizer, only the tests marked SANITIZE (the
+#                                           *_san_test.cpp files, which cross threads)
+#  - SKEINFRAME_SANITIZE=address,undefined: AddressSanitizer (leaks included) with
+#                                           UndefinedBehaviorSanitizer, every test, no benchmarks
+#  - SKEINFRAME_FUZZ=ON (clang):            only the libFuzzer targets, each smoke-run by ctest
+#
+# SF_SANITIZE_ONLY is set in the variant that builds only the SANITIZE tests.
 
-if(SKEINFRAME_SANITIZE)
-  add_compile_options(-fsanitize=${SKEINFRAME_SANITIZE} -fno-omit-frame-pointer -g)
-  add_link_options(-fsanitize=${SKEINFRAME_SANITIZE})
+set(SF_SANITIZE_ONLY OFF)
+if(SKEINFRAME_SANITIZE STREQUAL "thread")
+  set(SF_SANITIZE_ONLY ON)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+elseif(SKEINFRAME_SANITIZE STREQUAL "address,undefined")
+  # Undefined behaviour stops the test that runs into it instead of printing and going on.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g)
+  # The instrumentation makes g++ see uninitialised reads that are not there (in moves of
+  # std::optional<std::string>, for one); the normal build still reports real ones.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
+  add_link_options(-fsanitize=address,undefined)
+elseif(SKEINFRAME_SANITIZE)
+  message(FATAL_ERROR "SKEINFRAME_SANITIZE is \"${SKEINFRAME_SANITIZE}\"; "
+                      "use \"thread\" or \"address,undefined\"")
 endif()
 if(SKEINFRAME_FUZZ)
   add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer -g)
@@ -28,20 +48,21 @@ function(sf_library name)
   if(A_PRIVATE)
     target_link_libraries(${name} PRIVATE ${A_PRIVATE})
   endif()
-  if(SKEINFRAME_SANITIZE OR SKEINFRAME_FUZZ)
+  if(SF_SANITIZE_ONLY OR SKEINFRAME_FUZZ)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
 endfunction()
 
 # sf_test(name SOURCES ... LIBS ... [SANITIZE] [DISPLAY])
-#   SANITIZE: also built and run in the sanitizer variants.
+#   SANITIZE: also built and run in the ThreadSanitizer variant (every test is built in the
+#             address,undefined one).
 #   DISPLAY:  needs an X server (test.sh starts Xvfb and sets DISPLAY); labelled "display".
 function(sf_test name)
   cmake_parse_arguments(A "SANITIZE;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   if(NOT SKEINFRAME_TESTS OR SKEINFRAME_FUZZ)
     return()
   endif()
-  if(SKEINFRAME_SANITIZE AND NOT A_SANITIZE)
+  if(SF_SANITIZE_ONLY AND NOT A_SANITIZE)
     return()
   endif()
   add_executable(${name} ${A_SOURCES})
@@ -97,7 +118,7 @@ endfunction()
 #   include/<name>/*.hpp   public headers
 #   src/*.cpp              the library's sources (none: a header-only library)
 #   tests/*_test.cpp       unit tests, one executable <name>_tests
-#   tests/*_san_test.cpp   tests that also run under the sanitizers (only they are built there)
+#   tests/*_san_test.cpp   tests that also run under ThreadSanitizer (only they are built there)
 #   fuzz/*_fuzz.cpp        libFuzzer targets, each smoke-run in the fuzz variant
 #   testing/               the test kit <name>_testing, for the tests of other folders too (sf_testing)
 # DEPS are our libraries below this one, exactly those that include/ and src/ include
@@ -126,7 +147,7 @@ function(sf_lib name)
     endif()
   endif()
 
-  if(SKEINFRAME_SANITIZE)
+  if(SF_SANITIZE_ONLY)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_san_test.cpp)
   else()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)

@@ -1,7 +1,8 @@
 // Nothing on the audio thread allocates or locks. This test binary replaces malloc and its kin
 // and the pthread lock calls; the plug-in's own code (and the C++ library it calls) reaches
 // them through the process's symbol lookup, so every allocation or lock it makes while the
-// calling thread counts is seen here.
+// calling thread counts is seen here. Under AddressSanitizer, whose runtime is the process's
+// malloc, its allocator's hook counts the allocations instead.
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -15,12 +16,18 @@
 
 #include "test_host.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Called by the sanitizer's allocator for every block it hands out (g++ ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*on_malloc)(const volatile void*, std::size_t),
+                                                         void (*on_free)(const volatile void*));
+#else
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
 void* __libc_realloc(void*, std::size_t);
 void* __libc_memalign(std::size_t, std::size_t);
 }
+#endif
 
 namespace {
 
@@ -54,9 +61,15 @@ std::atomic<MutexFn> real_trylock{nullptr};
 std::atomic<RwFn> real_rdlock{nullptr};
 std::atomic<RwFn> real_wrlock{nullptr};
 
+#if defined(__SANITIZE_ADDRESS__)
+void count_malloc(const volatile void*, std::size_t) { note_allocation(); }
+void count_free(const volatile void*) {}
+#endif
+
 }  // namespace
 
 extern "C" {
+#if !defined(__SANITIZE_ADDRESS__)
 void* malloc(std::size_t n) {
     note_allocation();
     return __libc_malloc(n);
@@ -82,6 +95,7 @@ int posix_memalign(void** out, std::size_t align, std::size_t n) {
     *out = __libc_memalign(align, n);
     return *out ? 0 : ENOMEM;
 }
+#endif
 int pthread_mutex_lock(pthread_mutex_t* m) {
     note_lock();
     return next_symbol(real_lock, "pthread_mutex_lock")(m);
@@ -106,6 +120,9 @@ namespace {
 // Counts the allocations and locks of the calling thread while it lives.
 struct Counting {
     Counting() {
+#if defined(__SANITIZE_ADDRESS__)
+        [[maybe_unused]] static const int hooked = __sanitizer_install_malloc_and_free_hooks(count_malloc, count_free);
+#endif
         allocations = 0;
         locks = 0;
         counting = true;

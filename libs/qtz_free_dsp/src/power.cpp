@@ -16,6 +16,7 @@ constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 namespace one {
 using FL = float;
 using IL = std::int32_t;
+using UL = std::uint32_t;
 using D = double;
 using U = std::uint64_t;
 inline IL splat_i(std::int32_t v) { return v; }

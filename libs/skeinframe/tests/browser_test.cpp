@@ -31,12 +31,15 @@ std::string text_of(std::string_view name) { return "name = " + std::string(name
 
 // An editor whose store holds these presets (and empty folders), and its panel stack.
 struct Browsing {
+    // The editor state keeps the layout it is given by address: this copy outlives a caller's
+    // temporary.
+    Layout layout;
     fixture::Editor editor;
     Stack stack{editor.state};
 
     explicit Browsing(std::initializer_list<PresetPath> presets, std::initializer_list<const char*> folders = {},
-                      std::span<const FactoryPreset> factory = {}, const Layout& layout = LARGE_PANEL)
-        : editor(layout) {
+                      std::span<const FactoryPreset> factory = {}, const Layout& given = LARGE_PANEL)
+        : layout(given), editor(layout) {
         auto store = std::make_unique<MemoryStore>();
         for (const char* f : folders) EXPECT_TRUE(store->add_folder(f));
         for (const PresetPath& p : presets) EXPECT_TRUE(store->write(p, text_of(p.name)));

@@ -132,6 +132,8 @@ protected:
     InstanceTest() { host.main_thread = host.audio_thread = true; }
     void SetUp() override { script = &s; }
     void TearDown() override {
+        // Destroyed as a host does, on the main thread, whatever the test made the host answer.
+        host.main_thread = true;
         if (plugin) plugin->destroy(plugin);
         script = nullptr;
     }

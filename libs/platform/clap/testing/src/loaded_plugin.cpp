@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform_clap_testing/state_streams.hpp"
 
@@ -50,6 +51,19 @@ StereoBlock::StereoBlock(std::uint32_t n, bool in_place) : frames(n), in_place_(
     in_port.channel_count = 2;
     out_port.data32 = out_ptrs;
     out_port.channel_count = 2;
+}
+
+StereoBlock::StereoBlock(StereoBlock&& other) noexcept
+    : frames(other.frames),
+      in{std::move(other.in[0]), std::move(other.in[1])},
+      out{std::move(other.out[0]), std::move(other.out[1])},
+      in_ptrs{other.in_ptrs[0], other.in_ptrs[1]},
+      out_ptrs{other.out_ptrs[0], other.out_ptrs[1]},
+      in_port(other.in_port),
+      out_port(other.out_port),
+      in_place_(other.in_place_) {
+    in_port.data32 = in_ptrs;
+    out_port.data32 = out_ptrs;
 }
 
 LoadedPlugin::LoadedPlugin(TestHost& host, const clap_plugin_entry& entry, const char* path, const char* plugin_id)

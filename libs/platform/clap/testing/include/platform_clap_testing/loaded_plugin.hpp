@@ -24,7 +24,8 @@ struct StereoBlock {
     StereoBlock(std::uint32_t frames, bool in_place);
     StereoBlock(const StereoBlock&) = delete;
     StereoBlock& operator=(const StereoBlock&) = delete;
-    StereoBlock(StereoBlock&&) = default;
+    /// The ports point at the block's own pointer arrays: a moved block points them at its own.
+    StereoBlock(StereoBlock&& other) noexcept;
 
     std::uint32_t frames;
     std::vector<float> in[2], out[2];
