@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything from scratch and runs every test:
-# sanitizer builds, fuzz smoke runs, then the full suite (its ctest summary comes last).
+# Installs what is needed, checks the includes and the layout, builds everything from scratch and
+# runs every test: the thread-sanitizer build of the cross-thread tests, the address and
+# undefined-behaviour build of the whole suite, fuzz smoke runs, the pictures, then the full suite
+# (its ctest summary comes last).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
